@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "messages.h"
 #include "reader.h"
 #include "state.h"
+#include "work_dir.h"
 
 namespace vorlan {
 namespace {
@@ -86,11 +85,6 @@ std::string Describe(const NetlistTables& t) {
 class Reader : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "vorlan-reader-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        fs::current_path(dir_);
         fs::copy_file(VORLAN_SETUP_SYM, "setup.sym");
         Engine().settings = {};
         Engine().NetlistPath = "cir";
@@ -103,35 +97,21 @@ protected:
     void TearDown() override {
         Engine().ScriptFile.close();
         SetMessageHook({});
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
-    }
-
-    static void WriteFile(const std::string& path, std::string_view bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-
-    static std::string FileBytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
     // Reads `netlist` (written as it stands) and closes the script.
     int Read(std::string_view netlist) {
-        WriteFile("cir", netlist);
+        test::WriteBytes("cir", netlist);
         const int result = ReadNetlist(tables_);
         Engine().ScriptFile.close();
         return result;
     }
 
-    std::string Script() { return FileBytes("out"); }
+    std::string Script() { return test::ReadBytes("out"); }
 
+    test::WorkDir dir_;  // left after TearDown has closed the script
     NetlistTables tables_;
     std::vector<Message> messages_;
-
-private:
-    fs::path previous_;
-    fs::path dir_;
 };
 
 // ---- lines that are read -------------------------------------------------
@@ -317,7 +297,7 @@ TEST_F(Reader, SNodeCountStartsAtZeroAndRecordsAppend) {
 }
 
 TEST_F(Reader, ScriptOfAnEarlierRunIsReplaced) {
-    WriteFile("out", std::string(500, 'x'));
+    test::WriteBytes("out", std::string(500, 'x'));
     ASSERT_EQ(Read("Title\nR1 1 2 3\n"), 0);
     EXPECT_EQ(Script(), Dos("% Title\n\nR1=3;\n"));
 }
@@ -391,6 +371,17 @@ const RejectCase kRejectCases[] = {
      "the name field \xf1\xee\xef\xf0\xee\xf2\xe8\xe2\xeb\xe5\xed\xe8 is longer than 11 characters"},
     {"broken UTF-8 counts bytes", "R\xd1\x81\xd0\xbe\xd0\xbf\xd1\x80\xd0\xbe\xd1" "1 1 2 3\n",
      "the name field \xd1\x81\xd0\xbe\xd0\xbf\xd1\x80\xd0\xbe\xd1" "1 is longer than 11 characters"},
+    // twelve bytes that a looser check of UTF-8 would read as fewer letters
+    {"overlong forms count bytes", "R" + Repeat("\xc0\x80", 6) + " 1 2 3\n",
+     "the name field " + Repeat("\xc0\x80", 6) + " is longer than 11 characters"},
+    {"surrogates count bytes", "R" + Repeat("\xed\xa0\x80", 4) + " 1 2 3\n",
+     "the name field " + Repeat("\xed\xa0\x80", 4) + " is longer than 11 characters"},
+    {"code points past U+10FFFF count bytes", "R" + Repeat("\xf4\x90\x80\x80", 3) + " 1 2 3\n",
+     "the name field " + Repeat("\xf4\x90\x80\x80", 3) + " is longer than 11 characters"},
+    {"bad third byte counts bytes", "R" + Repeat("\xe2\x82\x41", 4) + " 1 2 3\n",
+     "the name field " + Repeat("\xe2\x82\x41", 4) + " is longer than 11 characters"},
+    {"lead byte F5 counts bytes", "R" + Repeat("\xf5\x80\x80\x80", 3) + " 1 2 3\n",
+     "the name field " + Repeat("\xf5\x80\x80\x80", 3) + " is longer than 11 characters"},
 };
 
 void PrintTo(const RejectCase& c, std::ostream* os) { *os << c.label; }
@@ -451,7 +442,7 @@ TEST_F(Reader, NoSettingsFile) {
 }
 
 TEST_F(Reader, NoNetlist) {
-    WriteFile("out", "old text");
+    test::WriteBytes("out", "old text");
     Engine().NetlistPath = "missing.cir";
     EXPECT_EQ(ReadNetlist(tables_), 1);
     Engine().ScriptFile.close();
@@ -483,7 +474,7 @@ TEST_F(Reader, FoldersAreNoFiles) {
     EXPECT_EQ(messages_[0].text, "\n Cannot open cir-file");
 
     messages_.clear();
-    WriteFile("cir", "Title\nR1 1 2 3\n");
+    test::WriteBytes("cir", "Title\nR1 1 2 3\n");
     Engine().NetlistPath = "cir";
     Engine().ScriptPath = "folder";
     EXPECT_EQ(ReadNetlist(tables_), 1);
@@ -503,7 +494,7 @@ TEST_F(Reader, FoldersAreNoFiles) {
 }
 
 TEST_F(Reader, ScriptStaysOpenForTheWriters) {
-    WriteFile("cir", "Title\nR1 1 2 3\n");
+    test::WriteBytes("cir", "Title\nR1 1 2 3\n");
     ASSERT_EQ(ReadNetlist(tables_), 0);
     EXPECT_TRUE(Engine().FailureReason.empty());
     ASSERT_TRUE(Engine().ScriptFile.isOpen());
@@ -533,7 +524,7 @@ TEST_F(Reader, ShippedSettings) {
 
 TEST_F(Reader, ShortSettingsFileKeepsEarlierValues) {
     Engine().settings = {9, 9.5f, 9, 9.5f, 9, 9.5f, 7, 1.5f, 1, 1};
-    WriteFile("setup.sym", "first\n1 0.5\nsecond\n2 0.25\nthird\n4 0.125\n");
+    test::WriteBytes("setup.sym", "first\n1 0.5\nsecond\n2 0.25\nthird\n4 0.125\n");
     ASSERT_EQ(Read("Title\n"), 0);
     const ExpansionSettings& s = Engine().settings;
     EXPECT_EQ(s.pair1, 1);
@@ -549,7 +540,7 @@ TEST_F(Reader, ShortSettingsFileKeepsEarlierValues) {
 }
 
 TEST_F(Reader, SettingsWithCrLfEmptyFirstLineAndBlankLines) {
-    WriteFile("setup.sym", Dos("\n1 0.5\n\n\nc\n2 0.25\nc\n3 0.75\nc\n4 1\nc\n1\nc\n1\n"));
+    test::WriteBytes("setup.sym", Dos("\n1 0.5\n\n\nc\n2 0.25\nc\n3 0.75\nc\n4 1\nc\n1\nc\n1\n"));
     ASSERT_EQ(Read("Title\n"), 0);
     const ExpansionSettings& s = Engine().settings;
     EXPECT_EQ(s.pair1, 1);

@@ -16,10 +16,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
-#include <iterator>
 #include <random>
 #include <string>
 
@@ -29,6 +27,7 @@
 
 #include "expansion_harness.h"
 #include "run.h"
+#include "work_dir.h"
 
 namespace vorlan::test {
 namespace {
@@ -155,12 +154,8 @@ TEST(DeepExpansion, RingOfOneHundredTransconductances) {
 // A whole run with both element tables full: the ring of admittances and a
 // cascade of 100 voltage amplifiers hung on it, on the small stack.
 TEST(DeepExpansion, WholeRunWithFullTables) {
-    namespace fs = std::filesystem;
-    const fs::path home = fs::current_path();
-    const fs::path dir = fs::temp_directory_path() / ("vorlan_depth_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    fs::current_path(dir);
-    fs::copy_file(VORLAN_SETUP_SYM, "setup.sym", fs::copy_options::overwrite_existing);
+    const WorkDir dir;
+    std::filesystem::copy_file(VORLAN_SETUP_SYM, "setup.sym");
 
     TestCircuit c;
     std::string netlist = "full tables\n";
@@ -175,21 +170,18 @@ TEST(DeepExpansion, WholeRunWithFullTables) {
         netlist += "K" + std::to_string(i) + " " + std::to_string(out) + " 0 " + std::to_string(in) + " 0 2\n";
     }
     netlist += ".end\n";
-    std::ofstream("cir", std::ios::binary | std::ios::trunc) << netlist;
+    WriteBytes("cir", netlist);
 
     int result = -1;
     PaintedStack stack;
     const std::size_t used = stack.Run([&] { result = RunMain("cir", "out"); });
-    std::ifstream in("out", std::ios::binary);
-    const std::string script{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    fs::current_path(home);
-    fs::remove_all(dir);
 
     ASSERT_GT(used, 0u) << "no thread";
     std::cout << "[stack] whole run, 100 + 100 elements: " << used << " bytes, nesting bound " << NestingBound(c)
               << "\n";
     EXPECT_EQ(result, 0);
     EXPECT_LE(used, kBytesPerLevel * NestingBound(c));
+    const std::string script = ReadBytes("out");
     const std::string head = "\r\ndetan= \r\n";
     const std::size_t start = script.find(head);
     ASSERT_NE(start, std::string::npos);

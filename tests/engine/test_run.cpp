@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-
-#include <unistd.h>
 
 #include "run.h"
 #include "state.h"
 #include "text_file.h"
+#include "work_dir.h"
 
 namespace vorlan {
 namespace {
@@ -19,11 +16,6 @@ namespace fs = std::filesystem;
 TimeOfDay At(int h, int m, int s, int cs) {
     return TimeOfDay{static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(s),
                      static_cast<std::uint8_t>(cs)};
-}
-
-std::string Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // ---- elapsed time and the time line --------------------------------------
@@ -60,29 +52,19 @@ TEST(TimeLine, OnePercentTwoDigitFieldsTwentyBlanks) {
 
 class TailPadding : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("vorlan_tail_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        path_ = (dir_ / "script").string();
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // Writes `text`, steps back to `position` and pads from there.
     std::string PadAt(const std::string& text, long position) {
-        {
-            std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-            out << text;
-        }
+        test::WriteBytes(path_, text);
         TextFile file;
         EXPECT_TRUE(file.open(path_, TextFile::Mode::Update));
         file.seek(position);
         WriteTailPadding(file);
         file.close();
-        return Bytes(path_);
+        return test::ReadBytes(path_);
     }
 
-    fs::path dir_;
-    std::string path_;
+    test::WorkDir dir_{test::WorkDir::Mode::Aside};
+    std::string path_ = dir_.file("script").string();
 };
 
 TEST_F(TailPadding, OneLineAtTheEndOfTheFile) {
@@ -104,46 +86,53 @@ TEST_F(TailPadding, CoversStaleTextWithoutTruncating) {
 
 // ---- whole scripts -------------------------------------------------------
 
-// The clock of the runs below: 10:00:05.90 at the start, 10:00:06.10 at the end.
-TimeOfDay TwentyHundredths() {
-    static int reads = 0;
-    return reads++ % 2 == 0 ? At(10, 0, 5, 90) : At(10, 0, 6, 10);
-}
+// The clock of one run below: 10:00:05.90 at its first read (the start),
+// 10:00:06.10 at every later one (the end).
+class TwentyHundredthsClock {
+public:
+    void Restart() { reads_ = 0; }
+    TimeOfDay Read() { return reads_++ == 0 ? At(10, 0, 5, 90) : At(10, 0, 6, 10); }
+
+private:
+    int reads_ = 0;
+};
 
 const std::string kCrLf = "\r\n";
 const std::string kTimeAndTail = "\r\n\r\n% Execution time: 00 hour 00 min. 00.20 sec." + std::string(20, ' ') +
                                  "\r\n" + std::string(70, ' ') + "\r\n";
 
 // A private working directory with a settings file whose RequireNonzeroDet
-// is chosen per test.
+// is chosen per test, and a clock of the test's own that every run starts
+// afresh: what one run reads of it never shows in another.
 class WholeScript : public ::testing::Test {
 protected:
     void SetUp() override {
-        home_ = fs::current_path();
-        dir_ = fs::temp_directory_path() / ("vorlan_run_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        fs::current_path(dir_);
+        running_ = &clock_;
         Settings(0);
     }
-    void TearDown() override {
-        fs::current_path(home_);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { running_ = nullptr; }
 
     // The shipped settings with RequireNonzeroDet (its last line) replaced.
     void Settings(int requireNonzeroDet) {
-        std::string text = Bytes(VORLAN_SETUP_SYM);
+        std::string text = test::ReadBytes(VORLAN_SETUP_SYM);
         const std::size_t last = text.rfind(kCrLf, text.size() - kCrLf.size() - 1);
         ASSERT_NE(last, std::string::npos);
         text = text.substr(0, last + kCrLf.size()) + std::to_string(requireNonzeroDet) + kCrLf;
-        std::ofstream("setup.sym", std::ios::binary | std::ios::trunc) << text;
+        test::WriteBytes("setup.sym", text);
+    }
+
+    // RunMain on this test's clock. RunMain takes a plain function, which
+    // reaches the clock through the test that is running.
+    int RunEngine(const char* netlist, const char* script) {
+        clock_.Restart();
+        return RunMain(netlist, script, [] { return running_->Read(); });
     }
 
     // Runs the engine on `netlist`; the script's bytes, every line end CR LF.
     std::string Run(const std::string& netlist, int expected = 0) {
-        std::ofstream("cir", std::ios::binary | std::ios::trunc) << netlist;
-        EXPECT_EQ(RunMain("cir", "out", TwentyHundredths), expected);
-        const std::string script = Bytes("out");
+        test::WriteBytes("cir", netlist);
+        EXPECT_EQ(RunEngine("cir", "out"), expected);
+        const std::string script = test::ReadBytes("out");
         for (std::size_t i = 0; i < script.size(); ++i) {
             const bool lf = script[i] == '\n';
             const bool cr = script[i] == '\r';
@@ -153,7 +142,9 @@ protected:
         return script;
     }
 
-    fs::path home_, dir_;
+    test::WorkDir dir_;
+    TwentyHundredthsClock clock_;
+    static inline TwentyHundredthsClock* running_ = nullptr;
 };
 
 const char* const kResistor = "Title\nR1 1 0 1000\n.end\n";
@@ -271,10 +262,10 @@ TEST_F(WholeScript, LongExpressionsWrapInLinesOfSeventyAndASecondRunLeavesNoTrac
 }
 
 TEST_F(WholeScript, FailuresStopTheRunAndSayWhy) {
-    std::ofstream("out", std::ios::binary) << "old text";
-    EXPECT_EQ(RunMain("missing.cir", "out", TwentyHundredths), 1);
+    test::WriteBytes("out", "old text");
+    EXPECT_EQ(RunEngine("missing.cir", "out"), 1);
     EXPECT_STREQ(Engine().ErrorText, "Cannot open cir-file missing.cir");
-    EXPECT_EQ(Bytes("out"), "");
+    EXPECT_EQ(test::ReadBytes("out"), "");
 
     // A refused line: what was read so far stays, without time line or tail.
     EXPECT_EQ(Run("T\nR1 1 0 1000\nB2 1 0 5\nR3 1 0 1\n.end\n", 1), "% T\r\n\r\nR1=1000;\r\n");
@@ -285,14 +276,14 @@ TEST_F(WholeScript, FailuresStopTheRunAndSayWhy) {
 
     fs::remove("setup.sym");
     fs::remove("out");
-    EXPECT_EQ(RunMain("cir", "out", TwentyHundredths), 1);
+    EXPECT_EQ(RunEngine("cir", "out"), 1);
     EXPECT_STREQ(Engine().ErrorText, "Cannot open setup.sym file!");
     EXPECT_FALSE(fs::exists("out"));
 
     // A folder is no netlist.
-    std::ofstream("setup.sym") << "c\n0 0\nc\n0 0\nc\n0 0\nc\n0 0\nc\n0\nc\n0\n";
+    test::WriteBytes("setup.sym", "c\n0 0\nc\n0 0\nc\n0 0\nc\n0 0\nc\n0\nc\n0\n");
     fs::create_directory("folder");
-    EXPECT_EQ(RunMain("folder", "out", TwentyHundredths), 1);
+    EXPECT_EQ(RunEngine("folder", "out"), 1);
     EXPECT_STREQ(Engine().ErrorText, "Cannot open cir-file folder");
 }
 

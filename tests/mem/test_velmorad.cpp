@@ -5,16 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "velmorad.h"
+#include "work_dir.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VORLAN_ADDRESS_SANITIZER 1
@@ -27,6 +25,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using vorlan::test::ReadBytes;
+using vorlan::test::WriteBytes;
 
 using Lines = std::vector<std::string>;
 using RunOnLinesFn = decltype(&_run_main);
@@ -51,16 +51,6 @@ const Libraries& Loaded() {
         return l;
     }();
     return libraries;
-}
-
-std::string Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Write(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
 }
 
 std::string Joined(const Lines& lines) {
@@ -103,9 +93,9 @@ std::string FileScript(const Lines& netlist) {
         if (!line.empty() && line.back() == '\n') line.pop_back();
         text += line + "\n";
     }
-    Write("cir", text + ".end\n");
+    WriteBytes("cir", text + ".end\n");
     if (Loaded().velmorad1("cir", "out") != 0) return {};
-    return Bytes("out");
+    return ReadBytes("out");
 }
 
 // The expression of the first "detan=" block of a script: its lines without
@@ -150,18 +140,10 @@ protected:
         ASSERT_TRUE(Loaded().error.empty()) << Loaded().error;
         ASSERT_NE(Loaded().velmorad, nullptr);
         ASSERT_NE(Loaded().velmorad1, nullptr);
-        home_ = fs::current_path();
-        dir_ = fs::temp_directory_path() / ("vorlan_mem_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        fs::current_path(dir_);
-        fs::copy_file(VORLAN_SETUP_SYM, "setup.sym", fs::copy_options::overwrite_existing);
-    }
-    void TearDown() override {
-        fs::current_path(home_);
-        fs::remove_all(dir_);
+        fs::copy_file(VORLAN_SETUP_SYM, "setup.sym");
     }
 
-    fs::path home_, dir_;
+    vorlan::test::WorkDir dir_;
 };
 
 // ---- the same determinant as the file build ------------------------------
@@ -370,7 +352,7 @@ TEST_F(Velmorad, KeepsItsStateApartFromVelmorad1) {
     const Lines netlist = {"R1 1 2 1", "C1 2 0 1"};
     // Velmorad1 with RequireNonzeroDet 1 writes the "detan=" block twice.
     const std::string head = "pairs\n0 0.2\nsecond\n0 0.2\nthird\n0 0.2\nfourth\n3 0.3\nSourcesFirst\n0\n";
-    Write("setup.sym", head + "RequireNonzeroDet\n1\n");
+    WriteBytes("setup.sym", head + "RequireNonzeroDet\n1\n");
     EXPECT_EQ(Occurrences(FileScript(netlist), "detan="), 2u);
 
     // Velmorad expands with RequireNonzeroDet 0 in its own settings ...
@@ -379,7 +361,7 @@ TEST_F(Velmorad, KeepsItsStateApartFromVelmorad1) {
 
     // ... which Velmorad1 never sees: a settings file that stops before
     // RequireNonzeroDet leaves Velmorad1's own earlier value, 1.
-    Write("setup.sym", head);
+    WriteBytes("setup.sym", head);
     const std::string script = FileScript(netlist);
     EXPECT_EQ(Occurrences(script, "detan="), 2u) << script;
     EXPECT_EQ(DetanExpression(script), Joined(memory.lines));

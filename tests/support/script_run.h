@@ -3,11 +3,7 @@
 // netlist reads into.
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -17,6 +13,7 @@
 
 #include "reader.h"
 #include "run.h"
+#include "work_dir.h"
 
 namespace vorlan::test {
 
@@ -39,40 +36,27 @@ inline TimeOfDay NoonClock() { return TimeOfDay{12, 0, 0, 0}; }
 class ScriptRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        home_ = std::filesystem::current_path();
-        dir_ = std::filesystem::temp_directory_path() / ("vorlan_script_run_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        std::filesystem::current_path(dir_);
-        std::filesystem::copy_file(VORLAN_SETUP_SYM, "setup.sym",
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(home_);
-        std::filesystem::remove_all(dir_);
+        std::filesystem::copy_file(VORLAN_SETUP_SYM, "setup.sym");
     }
 
     // The shipped settings with `sourcesFirst` and `requireNonzeroDet`.
     static void WriteSettings(int sourcesFirst, int requireNonzeroDet) {
-        std::ofstream("setup.sym", std::ios::binary | std::ios::trunc)
-            << "Settings\n0 0.2\nsecond pair\n0 0.2\nthird pair\n0 0.2\nfourth pair\n3 0.3\nSourcesFirst\n"
-            << sourcesFirst << "\nRequireNonzeroDet\n" << requireNonzeroDet << "\n";
+        WriteBytes("setup.sym", "Settings\n0 0.2\nsecond pair\n0 0.2\nthird pair\n0 0.2\nfourth pair\n3 0.3\n"
+                                "SourcesFirst\n" + std::to_string(sourcesFirst) + "\nRequireNonzeroDet\n" +
+                                std::to_string(requireNonzeroDet) + "\n");
     }
 
     std::string Run(const std::string& netlist) {
-        {
-            std::ofstream out("cir", std::ios::binary | std::ios::trunc);
-            out << netlist;
-        }
+        WriteBytes("cir", netlist);
         EXPECT_EQ(RunMain("cir", "out", NoonClock), 0);
-        std::ifstream in("out", std::ios::binary);
-        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string text = ReadBytes("out");
         std::string folded;
         for (std::size_t i = 0; i < text.size(); ++i)
             if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) folded.push_back(text[i]);
         return folded;
     }
 
-    std::filesystem::path home_, dir_;
+    WorkDir dir_;
 };
 
 // The expression as one text: blanks and line ends dropped.
