@@ -157,17 +157,25 @@ protected:
     // Writes `head` and a negated compound term after `sign`, so that one
     // line `head` + `sign` goes out, and takes the term back to that line's
     // end (a "(" `sign` keeps its "-"); `extra` characters written after it first make a second line.
-    void WriteTakenBackTerm(const std::string& head, const std::string& sign, std::size_t extra = 0) {
+    // A `lead` goes out as a line of its own before it: `head` then begins
+    // with the "*" that the line is cut before.
+    void WriteTakenBackTerm(const std::string& head, const std::string& sign, std::size_t extra = 0,
+                            const std::string& lead = "") {
         const long start = WrittenLength();
-        AppendExpressionText(head + sign);
+        const std::size_t kept = lead.empty() ? 1 : 2;
+        AppendExpressionText(lead + head + sign);
         std::string compound = std::string(66, 'g');
         AppendTerm(compound, 2, 1);
         AppendExpressionText(std::string(extra, 'y'));
         FlushExpressionLine();
-        ASSERT_EQ(Lines().front(), head + (sign == "+" ? "-" : "(-"));
-        UndoExpression(start + static_cast<long>(Lines().front().size()));
+        ASSERT_GE(Lines().size(), kept);
+        if (!lead.empty()) {
+            ASSERT_EQ(Lines().front(), lead);
+        }
+        ASSERT_EQ(Lines()[kept - 1], head + (sign == "+" ? "-" : "(-"));
+        UndoExpression(start + static_cast<long>(lead.size() + Lines()[kept - 1].size()));
         ASSERT_TRUE(Engine().buffer.empty());
-        ASSERT_EQ(Lines().size(), 1u);
+        ASSERT_EQ(Lines().size(), kept);
     }
 };
 
@@ -183,6 +191,14 @@ TEST_F(MinusEndingAWrittenLine, BecomesPlusWhenALaterLineWasTakenBack) {
     EXPECT_EQ(ExpandAdmittance(), head + "+g7");
 }
 
+TEST_F(MinusEndingAWrittenLine, BecomesPlusWhenItEndsTheSecondOfTwoLines) {
+    // The line read back is the last one kept, not the first of the expression.
+    const std::string lead(50, 'L');
+    const std::string head = "*" + std::string(59, 'R');
+    WriteTakenBackTerm(head, "+", 40, lead);
+    EXPECT_EQ(ExpandAdmittance(), lead + head + "+g7");
+}
+
 TEST_F(MinusEndingAWrittenLine, AfterABracketStays) {
     const std::string head(58, 'R');
     WriteTakenBackTerm(head, "(");
@@ -193,6 +209,22 @@ TEST_F(MinusEndingAWrittenLine, OfAnEarlierExpressionStays) {
     const std::string head(59, 'R');
     WriteTakenBackTerm(head, "+");
     Engine().buffer.start_expression();
+    EXPECT_EQ(ExpandAdmittance(), head + "-g7");
+}
+
+TEST_F(MinusEndingAWrittenLine, OfAnEarlierExpressionStaysWhenTheCurrentOneTookBackItsLine) {
+    // The current expression writes a line and takes it back: it has no
+    // line out, so the earlier expression's line is not asked for.
+    const std::string head(59, 'R');
+    WriteTakenBackTerm(head, "+");
+    Engine().buffer.start_expression();
+    const long start = WrittenLength();
+    AppendExpressionText(std::string(40, 'a') + "(" + std::string(30, 'b'));
+    FlushExpressionLine();
+    ASSERT_EQ(Lines().size(), 2u);
+    UndoExpression(start);
+    ASSERT_TRUE(Engine().buffer.empty());
+    ASSERT_EQ(Lines().size(), 1u);
     EXPECT_EQ(ExpandAdmittance(), head + "-g7");
 }
 

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +9,7 @@
 #include "script_sink.h"
 #include "state.h"
 #include "text_file.h"
+#include "work_dir.h"
 
 namespace vorlan {
 namespace {
@@ -244,33 +242,24 @@ TEST(Undo, RestWrittenAfterTakingBack) {
 
 // ---- the script file --------------------------------------------------------
 
+// A wrapped line as it stands on disk: `blanks` pad it to 70, CR LF ends it.
+std::string OnDisk(const std::string& text, std::size_t blanks) { return text + Repeat(' ', blanks) + "\r\n"; }
+
 class ScriptFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorlan-buffer-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        path_ = (dir_ / "out").string();
         ASSERT_TRUE(file_.open(path_, TextFile::Mode::Write));
         file_.close();
         ASSERT_TRUE(file_.open(path_, TextFile::Mode::Update));
         buffer_.attach_sink(&sink_);
     }
-    void TearDown() override {
-        file_.close();
-        std::filesystem::remove_all(dir_);
-    }
     std::string Bytes() {
         file_.flush();
-        std::ifstream in(path_, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static std::string OnDisk(const std::string& text, std::size_t blanks) {
-        return text + Repeat(' ', blanks) + "\r\n";
+        return test::ReadBytes(path_);
     }
 
-    std::filesystem::path dir_;
-    std::string path_;
+    test::WorkDir dir_{test::WorkDir::Mode::Aside};  // outlives the file
+    std::string path_ = dir_.file("out").string();
     TextFile file_;
     ScriptLineSink sink_{file_};
     ExpressionBuffer buffer_;
@@ -337,6 +326,78 @@ TEST_F(ScriptFileTest, UndoAtOrAboveTheLengthChangesNothing) {
         EXPECT_EQ(Bytes(), before);
     }
 }
+
+// The width of every line on disk that CR LF ends, in order.
+std::vector<std::size_t> EndedLineWidths(const std::string& bytes) {
+    std::vector<std::size_t> widths;
+    std::size_t start = 0;
+    for (std::size_t end = bytes.find("\r\n"); end != std::string::npos; end = bytes.find("\r\n", start)) {
+        widths.push_back(end - start);
+        start = end + 2;
+    }
+    return widths;
+}
+
+TEST_F(ScriptFileTest, LastLineLeavesTheFileAtItsEnd) {
+    EXPECT_EQ(sink_.last_line(), "");
+    sink_.write_line("a+b");
+    sink_.write_line(Repeat('c', 69));
+    const long end = file_.tell();
+    EXPECT_EQ(sink_.last_line(), Repeat('c', 69));
+    EXPECT_EQ(file_.tell(), end);
+
+    sink_.write_line("d*e");
+    sink_.write_rest("+f");
+    const std::string bytes = Bytes();
+    EXPECT_EQ(bytes, OnDisk("a+b", 67) + OnDisk(Repeat('c', 69), 1) + OnDisk("d*e", 67) + "+f");
+    EXPECT_EQ(EndedLineWidths(bytes), (std::vector<std::size_t>{70, 70, 70}));
+}
+
+// The sign question after a line was taken back reads the line before it
+// from the file. Whatever follows (the "-" turned by taking back its last
+// character, or more text after a "(-" that stays) must go where the
+// expression ends, not over the CR LF of the line read.
+struct ReadBackCase {
+    const char* name;
+    std::string firstLine;  // ends the text the question reads
+    bool endsInMinus;
+    std::string bytes;      // on disk at the end
+};
+
+class ScriptReadBack : public ScriptFileTest, public ::testing::WithParamInterface<ReadBackCase> {};
+
+TEST_P(ScriptReadBack, LaterWritesGoToTheEnd) {
+    const ReadBackCase& c = GetParam();
+    buffer_.start_expression();
+    // Cut before each "(": the first line, then "(" and 40 x, 31 pending.
+    buffer_.append(c.firstLine + "(" + Repeat('x', 40) + "(" + Repeat('y', 30));
+    buffer_.flush_lines();
+    ASSERT_EQ(file_.tell(), 2 * ScriptLineSink::kLineBytes);
+    const long firstEnd = static_cast<long>(c.firstLine.size());
+    ASSERT_EQ(buffer_.undo(firstEnd), firstEnd);
+    ASSERT_TRUE(buffer_.empty());
+
+    EXPECT_EQ(buffer_.written_line_ends_in_minus(), c.endsInMinus);
+    if (c.endsInMinus) {  // as the expansion turns it
+        EXPECT_EQ(buffer_.undo(firstEnd - 1), firstEnd - 1);
+        buffer_.append("+");
+    }
+    buffer_.append(Repeat('z', 50) + "*" + Repeat('w', 30));
+    buffer_.flush_lines();
+    buffer_.write_rest();
+    const std::string bytes = Bytes();
+    EXPECT_EQ(bytes, c.bytes);
+    for (std::size_t width : EndedLineWidths(bytes)) EXPECT_EQ(width, ScriptLineSink::kLineWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptReadBack,
+    ::testing::Values(
+        ReadBackCase{"MinusTurned", Repeat('R', 59) + "-", true,
+                     OnDisk(Repeat('R', 59), 11) + OnDisk("+" + Repeat('z', 50), 19) + "*" + Repeat('w', 30)},
+        ReadBackCase{"MinusAfterBracketStays", Repeat('R', 58) + "(-", false,
+                     OnDisk(Repeat('R', 58) + "(-", 10) + OnDisk(Repeat('z', 50), 20) + "*" + Repeat('w', 30)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptFileTest, ProgressCountWithThe102ndLineThenEvery101st) {
     const std::string piece = Repeat('a', 40) + "(" + Repeat('b', 30);  // one line of 40 each
