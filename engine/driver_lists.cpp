@@ -122,10 +122,22 @@ PreparedLists NumeratorLists(const TwoTerminalList& two, const FourTerminalList&
     // zero the numerator. Without a source the probes stay as they are.
     const bool steered = std::ranges::any_of(four, IsIndependentSource);
     AddOtherCurrentProbes(probes, probe, lists.four, IsCurrentProbe(probes[probe]) && steered);
+    // A unit element over a current probe's pair both ways is the short
+    // whose current the probe reads: like the probe's own short, it stays
+    // open while the sources are steered by the pair. Where it runs against
+    // the probe (one of its pairs turned), so does the steering.
+    bool turned = false;
+    for (int k = 0; IsCurrentProbe(probes[probe]) && steered && k < static_cast<int>(lists.four.size()); ++k) {
+        const FourTerminal& f = lists.four[k];
+        if (IsUnitElement(f) && HasPair(f.n1, f.n2, a, b) && HasPair(f.n3, f.n4, a, b)) {
+            turned = (f.n1 == a) != (f.n3 == a);
+            DeleteFourTerminal(k, lists.four);
+        }
+    }
     for (FourTerminal& f : lists.four) {
         if (IsIndependentSource(f)) {
-            f.n3 = b;
-            f.n4 = a;
+            f.n3 = turned ? a : b;
+            f.n4 = turned ? b : a;
         }
     }
     if (IsCurrentProbe(probes[probe])) {

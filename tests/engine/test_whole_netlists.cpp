@@ -92,18 +92,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, WholeNetlists, ::testing::ValuesIn(kNetlistCases
 
 // A netlist body of one to eleven elements of every kind on two to six
 // nodes, self-loops and collapsed pairs included.
+// One element line of any kind, named after `index`, on nodes 0..nodes-1.
+std::string RandomElementLine(std::mt19937& random, int index, int nodes) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto node = [&] { return " " + std::to_string(pick(0, nodes - 1)); };
+    static constexpr std::string_view kLetters = "RrgCcLlGKFHEJNRrgGKFH";
+    const char letter = kLetters[pick(0, static_cast<int>(kLetters.size()) - 1)];
+    const bool twoNodes = std::string_view("RrgCcLlEJ").find(letter) != std::string_view::npos;
+    return letter + std::to_string(index) + node() + node() + (twoNodes ? "" : node() + node()) + " 1\n";
+}
+
 std::string RandomNetlistBody(std::mt19937& random) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     const int nodes = pick(2, 6);
-    auto node = [&] { return " " + std::to_string(pick(0, nodes - 1)); };
-    static constexpr std::string_view kLetters = "RrgCcLlGKFHEJNRrgGKFH";
     std::string body;
     const int count = pick(1, 11);
-    for (int i = 1; i <= count; ++i) {
-        const char letter = kLetters[pick(0, static_cast<int>(kLetters.size()) - 1)];
-        const bool twoNodes = std::string_view("RrgCcLlEJ").find(letter) != std::string_view::npos;
-        body += letter + std::to_string(i) + node() + node() + (twoNodes ? "" : node() + node()) + " 1\n";
-    }
+    for (int i = 1; i <= count; ++i) body += RandomElementLine(random, i, nodes);
     return body;
 }
 
@@ -131,10 +135,54 @@ TEST(RandomNetlists, DeterminantsAndNumeratorsAreTheCircuits) {
         body += (n % 3 == 0 ? "I1" : "U1") + node() + node() + "\n";
         if (n % 4 == 0) body += "E9" + node() + node() + " 1\n";
         if (n % 5 == 0) body += "J9" + node() + node() + " 1\n";
+        SCOPED_TRACE("with\n" + body);
         const NetlistTables probed = test::ReadTables("t\n" + body);
         const PreparedLists numerator =
             NumeratorLists(probed.MainTwoTerminals, probed.MainFourTerminals, probed.ProbeList, 0);
-        ExpectSameDeterminant(ExpandedText(numerator, n % 2), numerator.two, numerator.four, "numerator");
+        const std::string numeratorText = ExpandedText(numerator, n % 2);
+        ExpectSameDeterminant(numeratorText, numerator.two, numerator.four, "numerator");
+        // The denominator is the determinant of the probed circuit, and the
+        // quotient its response, sign included.
+        const std::string denominatorText = ExpandedText(
+            DenominatorLists(probed.MainTwoTerminals, probed.MainFourTerminals, probed.ProbeList, 0), n % 2);
+        const DeterminantCircuit probedCircuit(probed);
+        ExpectSameDeterminant(denominatorText, probedCircuit.two, probedCircuit.four, "denominator");
+        EXPECT_EQ(test::SNetwork(0, nullptr).QuotientMismatch(numeratorText, denominatorText, probed.MainTwoTerminals,
+                                                              probed.MainFourTerminals, probed.ProbeList, 0),
+                  "")
+            << numeratorText << "\n/\n" << denominatorText;
+    }
+}
+
+// A source and one or two probes on a circuit whose passives join every
+// node, so that most responses are defined: each probe's quotient is the
+// circuit's response, sign included, in both choice orders.
+TEST(RandomNetlists, QuotientsAreTheCircuitsResponses) {
+    std::mt19937 random(2027);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (int n = 0; n < 2000 && !::testing::Test::HasFailure(); ++n) {
+        const int nodes = pick(2, 5);
+        auto node = [&] { return " " + std::to_string(pick(0, nodes - 1)); };
+        std::string body;
+        for (int k = 1; k < nodes; ++k)
+            body += "R" + std::to_string(20 + k) + " " + std::to_string(pick(0, k - 1)) + " " + std::to_string(k) + " 1\n";
+        for (int i = pick(0, 4); i > 0; --i) body += RandomElementLine(random, i, nodes);
+        body += std::string(pick(0, 1) ? "E9" : "J9") + node() + node() + " 1\n";
+        body += std::string(pick(0, 1) ? "I7" : "U7") + node() + node() + "\n";
+        if (pick(0, 2) == 0) body += std::string(pick(0, 1) ? "I8" : "U8") + node() + node() + "\n";
+        const std::string netlist = "t\n" + body + ".end\n";
+        SCOPED_TRACE(netlist);
+        const NetlistTables t = test::ReadTables(netlist);
+        for (std::size_t probe = 0; probe < t.ProbeList.size(); ++probe) {
+            const std::string numerator = ExpandedText(
+                NumeratorLists(t.MainTwoTerminals, t.MainFourTerminals, t.ProbeList, probe), n % 2);
+            const std::string denominator = ExpandedText(
+                DenominatorLists(t.MainTwoTerminals, t.MainFourTerminals, t.ProbeList, probe), n % 2);
+            EXPECT_EQ(test::SNetwork(0, nullptr).QuotientMismatch(numerator, denominator, t.MainTwoTerminals,
+                                                                  t.MainFourTerminals, t.ProbeList, probe),
+                      "")
+                << t.ProbeList[probe].name << " = " << numerator << "\n/\n" << denominator;
+        }
     }
 }
 

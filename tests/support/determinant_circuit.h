@@ -14,7 +14,7 @@ namespace vorlan::test {
 inline constexpr const char* kOpenPrefix = "g#open";
 
 // Every ideal E shorted, every ideal J opened and every current probe
-// shorted. An opened J stays as a conductance of value 0, so that its nodes
+// shorted (by the short already over its pair, where there is one). An opened J stays as a conductance of value 0, so that its nodes
 // stay in the circuit: a node held by nothing else then floats and the
 // determinant is zero.
 struct DeterminantCircuit {
@@ -31,7 +31,20 @@ struct DeterminantCircuit {
                 four.push_back(f);
         }
         for (const TwoTerminal& probe : t.ProbeList)
-            if (probe.kind() == 'I') AddUnitOverPair(probe.n1, probe.n2, four);
+            if (probe.kind() == 'I' && !Shorted(probe.n1, probe.n2)) AddUnitOverPair(probe.n1, probe.n2, four);
+    }
+
+private:
+    // Whether the circuit holds a short over (a, b) already: the sensing
+    // pair of an F or H, or a unit element over the pair both ways. A
+    // current probe there reads that short's current.
+    bool Shorted(NodeLabel a, NodeLabel b) const {
+        auto over = [&](NodeLabel x, NodeLabel y) { return (x == a && y == b) || (x == b && y == a); };
+        for (const FourTerminal& f : four)
+            if (((f.kind() == 'F' || f.kind() == 'H') && over(f.n3, f.n4)) ||
+                (IsUnitElement(f) && over(f.n1, f.n2) && over(f.n3, f.n4)))
+                return true;
+        return false;
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -70,6 +71,17 @@ public:
         entries_.push_back({row, col, v});
     }
     int Node(NodeLabel n) const { return n == 0 ? -1 : index_[n]; }
+    // Whether an element of the circuit reaches node n.
+    bool Holds(NodeLabel n) const { return n != 0 && (n == reference_ || index_[n] >= 0); }
+    // The voltage of node n (relative to the first node) in a solution.
+    long double Voltage(const std::vector<long double>& x, NodeLabel n) const {
+        return Node(n) < 0 ? 0 : x[Node(n)];
+    }
+    // A source term v in row `row` (a node's row: a current v entering it).
+    void AddSource(int row, long double v) {
+        if (row < 0) return;
+        sources_.push_back({row, 0, v});
+    }
 
     void StampAdmittance(NodeLabel a, NodeLabel b, long double y) {
         Add(Node(a), Node(a), y);
@@ -92,18 +104,41 @@ public:
     int Extra() const { return extra_; }
 
     ReferenceValue Determinant(long double normalisation) const {
-        const int n = nodes_ + extra_;
-        if (static_cast<int>(rows_.size()) != extra_) throw std::logic_error("unbalanced modified nodal matrix");
-        std::vector<long double> m(static_cast<std::size_t>(n) * n, 0.0L);
-        for (const Entry& e : entries_) m[static_cast<std::size_t>(e.row) * n + e.col] += e.v;
-        long double bound = 1;
-        for (int r = 0; r < n; ++r) {
-            long double s = 0;
-            for (int c = 0; c < n; ++c) s += m[static_cast<std::size_t>(r) * n + c] * m[static_cast<std::size_t>(r) * n + c];
-            bound *= std::sqrt(s);
-        }
+        const int n = Size();
+        std::vector<long double> m = Matrix();
+        const long double bound = HadamardBound(m, n);
         const long double sign = (extra_ % 2 == 0) ? 1 : -1;
         return {sign * normalisation * MatrixDeterminant(std::move(m), n), std::fabs(normalisation) * bound};
+    }
+
+    // The unknowns (node voltages, then currents) with the source terms as
+    // the right-hand side; nullopt when the matrix is singular.
+    std::optional<std::vector<long double>> Solve() const {
+        const int n = Size();
+        std::vector<long double> m = Matrix();
+        if (IsZeroValue({MatrixDeterminant(m, n), HadamardBound(m, n)})) return std::nullopt;
+        std::vector<long double> b(static_cast<std::size_t>(n), 0.0L);
+        for (const Entry& e : sources_) b[e.row] += e.v;
+        auto at = [&](int r, int c) -> long double& { return m[static_cast<std::size_t>(r) * n + c]; };
+        for (int k = 0; k < n; ++k) {
+            int pivot = k;
+            for (int r = k + 1; r < n; ++r)
+                if (std::fabs(at(r, k)) > std::fabs(at(pivot, k))) pivot = r;
+            for (int c = 0; c < n; ++c) std::swap(at(k, c), at(pivot, c));
+            std::swap(b[k], b[pivot]);
+            for (int r = k + 1; r < n; ++r) {
+                const long double f = at(r, k) / at(k, k);
+                for (int c = k; c < n; ++c) at(r, c) -= f * at(k, c);
+                b[r] -= f * b[k];
+            }
+        }
+        std::vector<long double> x(static_cast<std::size_t>(n));
+        for (int k = n - 1; k >= 0; --k) {
+            long double sum = b[k];
+            for (int c = k + 1; c < n; ++c) sum -= at(k, c) * x[c];
+            x[k] = sum / at(k, k);
+        }
+        return x;
     }
 
 private:
@@ -111,21 +146,45 @@ private:
         int row, col;
         long double v;
     };
+
+    int Size() const {
+        if (static_cast<int>(rows_.size()) != extra_) throw std::logic_error("unbalanced modified nodal matrix");
+        return nodes_ + extra_;
+    }
+    std::vector<long double> Matrix() const {
+        const int n = Size();
+        std::vector<long double> m(static_cast<std::size_t>(n) * n, 0.0L);
+        for (const Entry& e : entries_) m[static_cast<std::size_t>(e.row) * n + e.col] += e.v;
+        return m;
+    }
+    static long double HadamardBound(const std::vector<long double>& m, int n) {
+        long double bound = 1;
+        for (int r = 0; r < n; ++r) {
+            long double s = 0;
+            for (int c = 0; c < n; ++c) s += m[static_cast<std::size_t>(r) * n + c] * m[static_cast<std::size_t>(r) * n + c];
+            bound *= std::sqrt(s);
+        }
+        return bound;
+    }
+
     std::array<int, 256> index_{};
     NodeLabel reference_ = 0;
     int nodes_ = 0;
     int extra_ = 0;
     std::vector<int> rows_;
     std::vector<Entry> entries_;
+    std::vector<Entry> sources_;
 };
 
-// One circuit without ideal elements; `nullor` (or -1) is the index of a
-// four-terminal to be taken as a unit element whatever its kind. The nodes
-// are those of `two` and `nodesOf`.
-ReferenceValue PlainDeterminant(const TwoTerminalList& two, const FourTerminalList& four,
-                                const FourTerminalList& nodesOf, const ValueMap& values,
-                                const OrientationMap& orientation, int nullor) {
-    MnaBuilder mna(two, nodesOf);
+// A short over (a, b) that the circuit holds already, and the column of the
+// current through it from a to b.
+struct Short {
+    NodeLabel a, b;
+    int column;
+};
+
+// The admittances and impedances; gives the product of the impedances.
+long double StampTwoTerminals(MnaBuilder& mna, const TwoTerminalList& two, const ValueMap& values) {
     long double normalisation = 1;
     for (const TwoTerminal& t : two) {
         const long double v = ValueOf(t.name, values);
@@ -138,55 +197,76 @@ ReferenceValue PlainDeterminant(const TwoTerminalList& two, const FourTerminalLi
             throw std::invalid_argument("two-terminal of unknown kind \"" + t.name + "\"");
         }
     }
-    for (std::size_t i = 0; i < four.size(); ++i) {
-        const FourTerminal& f = four[i];
-        const char kind = f.kind();
-        if (static_cast<int>(i) == nullor || IsUnitElement(f)) {
-            const int io = mna.AddUnknown();
-            mna.StampBranchColumn(f.n1, f.n2, io, 1);
-            mna.StampVoltageRow(mna.AddRow(), f.n3, f.n4, 1);
-            continue;
-        }
-        if (f.weight <= 0 || f.weight == kWeightIdeal)
-            throw std::invalid_argument("four-terminal \"" + f.name + "\" of weight " + std::to_string(f.weight));
-        const long double c = SignOf(kind, orientation) * ValueOf(f.name, values);
-        switch (kind) {
-        case 'G':
-            mna.Add(mna.Node(f.n1), mna.Node(f.n3), c);
-            mna.Add(mna.Node(f.n1), mna.Node(f.n4), -c);
-            mna.Add(mna.Node(f.n2), mna.Node(f.n3), -c);
-            mna.Add(mna.Node(f.n2), mna.Node(f.n4), c);
-            break;
-        case 'K': {
-            const int io = mna.AddUnknown();
-            mna.StampBranchColumn(f.n1, f.n2, io, 1);
-            const int row = mna.AddRow();
-            mna.StampVoltageRow(row, f.n1, f.n2, 1);
-            mna.StampVoltageRow(row, f.n3, f.n4, -c);
-            break;
-        }
-        case 'F': {
-            const int ic = mna.AddUnknown();
-            mna.StampBranchColumn(f.n3, f.n4, ic, 1);
-            mna.StampBranchColumn(f.n1, f.n2, ic, c);
-            mna.StampVoltageRow(mna.AddRow(), f.n3, f.n4, 1);
-            break;
-        }
-        case 'H': {
-            const int ic = mna.AddUnknown();
-            mna.StampBranchColumn(f.n3, f.n4, ic, 1);
-            mna.StampVoltageRow(mna.AddRow(), f.n3, f.n4, 1);
-            const int io = mna.AddUnknown();
-            mna.StampBranchColumn(f.n1, f.n2, io, 1);
-            const int row = mna.AddRow();
-            mna.StampVoltageRow(row, f.n1, f.n2, 1);
-            mna.Add(row, ic, -c);
-            break;
-        }
-        default:
-            throw std::invalid_argument("four-terminal of unknown kind \"" + f.name + "\"");
-        }
+    return normalisation;
+}
+
+// One four-terminal that is no ideal element, or with `asNullor` a unit
+// element whatever its kind. The shorts it holds (the sensing pair of an F
+// or H, a unit element over one pair both ways) go into `shorts`.
+void StampFourTerminal(MnaBuilder& mna, const FourTerminal& f, bool asNullor, const ValueMap& values,
+                       const OrientationMap& orientation, std::vector<Short>& shorts) {
+    const char kind = f.kind();
+    if (asNullor || IsUnitElement(f)) {
+        const int io = mna.AddUnknown();
+        mna.StampBranchColumn(f.n1, f.n2, io, 1);
+        mna.StampVoltageRow(mna.AddRow(), f.n3, f.n4, 1);
+        if ((f.n1 == f.n3 && f.n2 == f.n4) || (f.n1 == f.n4 && f.n2 == f.n3)) shorts.push_back({f.n1, f.n2, io});
+        return;
     }
+    if (f.weight <= 0 || f.weight == kWeightIdeal)
+        throw std::invalid_argument("four-terminal \"" + f.name + "\" of weight " + std::to_string(f.weight));
+    const long double c = SignOf(kind, orientation) * ValueOf(f.name, values);
+    switch (kind) {
+    case 'G':
+        mna.Add(mna.Node(f.n1), mna.Node(f.n3), c);
+        mna.Add(mna.Node(f.n1), mna.Node(f.n4), -c);
+        mna.Add(mna.Node(f.n2), mna.Node(f.n3), -c);
+        mna.Add(mna.Node(f.n2), mna.Node(f.n4), c);
+        break;
+    case 'K': {
+        const int io = mna.AddUnknown();
+        mna.StampBranchColumn(f.n1, f.n2, io, 1);
+        const int row = mna.AddRow();
+        mna.StampVoltageRow(row, f.n1, f.n2, 1);
+        mna.StampVoltageRow(row, f.n3, f.n4, -c);
+        break;
+    }
+    case 'F': {
+        const int ic = mna.AddUnknown();
+        mna.StampBranchColumn(f.n3, f.n4, ic, 1);
+        mna.StampBranchColumn(f.n1, f.n2, ic, c);
+        mna.StampVoltageRow(mna.AddRow(), f.n3, f.n4, 1);
+        shorts.push_back({f.n3, f.n4, ic});
+        break;
+    }
+    case 'H': {
+        const int ic = mna.AddUnknown();
+        mna.StampBranchColumn(f.n3, f.n4, ic, 1);
+        mna.StampVoltageRow(mna.AddRow(), f.n3, f.n4, 1);
+        shorts.push_back({f.n3, f.n4, ic});
+        const int io = mna.AddUnknown();
+        mna.StampBranchColumn(f.n1, f.n2, io, 1);
+        const int row = mna.AddRow();
+        mna.StampVoltageRow(row, f.n1, f.n2, 1);
+        mna.Add(row, ic, -c);
+        break;
+    }
+    default:
+        throw std::invalid_argument("four-terminal of unknown kind \"" + f.name + "\"");
+    }
+}
+
+// One circuit without ideal elements; `nullor` (or -1) is the index of a
+// four-terminal to be taken as a unit element whatever its kind. The nodes
+// are those of `two` and `nodesOf`.
+ReferenceValue PlainDeterminant(const TwoTerminalList& two, const FourTerminalList& four,
+                                const FourTerminalList& nodesOf, const ValueMap& values,
+                                const OrientationMap& orientation, int nullor) {
+    MnaBuilder mna(two, nodesOf);
+    const long double normalisation = StampTwoTerminals(mna, two, values);
+    std::vector<Short> shorts;
+    for (std::size_t i = 0; i < four.size(); ++i)
+        StampFourTerminal(mna, four[i], static_cast<int>(i) == nullor, values, orientation, shorts);
     return mna.Determinant(normalisation);
 }
 
@@ -227,6 +307,58 @@ ReferenceValue NodalDeterminant(const TwoTerminalList& two, const FourTerminalLi
         total.scale += std::fabs(gain) * part.scale;
     }
     return total;
+}
+
+std::optional<long double> ProbeResponse(const TwoTerminalList& two, const FourTerminalList& four,
+                                         const TwoTerminalList& probes, std::size_t probe, const ValueMap& values,
+                                         const OrientationMap& orientation) {
+    // A current probe's short reaches its nodes.
+    FourTerminalList nodesOf = four;
+    for (const TwoTerminal& p : probes)
+        if (p.kind() == 'I') AddUnitOverPair(p.n1, p.n2, nodesOf);
+    MnaBuilder mna(two, nodesOf);
+    StampTwoTerminals(mna, two, values);
+    std::vector<Short> shorts;
+    for (const FourTerminal& f : four) {
+        if (f.weight == kWeightIdeal && f.kind() == 'E') {
+            const int io = mna.AddUnknown();
+            mna.StampBranchColumn(f.n1, f.n2, io, 1);
+            const int row = mna.AddRow();
+            mna.StampVoltageRow(row, f.n1, f.n2, 1);
+            mna.AddSource(row, -ValueOf(f.name, values));
+        } else if (f.weight == kWeightIdeal && f.kind() == 'J') {
+            const long double v = ValueOf(f.name, values);
+            mna.AddSource(mna.Node(f.n1), -v);
+            mna.AddSource(mna.Node(f.n2), v);
+        } else {
+            StampFourTerminal(mna, f, false, values, orientation, shorts);
+        }
+    }
+    // The short of a current probe, shared with any short over its pair:
+    // its column and the sign of its current from a to b.
+    auto shortOver = [&](NodeLabel a, NodeLabel b) {
+        for (const Short& s : shorts) {
+            if (s.a == a && s.b == b) return std::pair{s.column, 1};
+            if (s.a == b && s.b == a) return std::pair{s.column, -1};
+        }
+        const int io = mna.AddUnknown();
+        mna.StampBranchColumn(a, b, io, 1);
+        mna.StampVoltageRow(mna.AddRow(), a, b, 1);
+        shorts.push_back({a, b, io});
+        return std::pair{io, 1};
+    };
+    std::pair<int, int> probeShort{-1, 0};
+    for (std::size_t j = 0; j < probes.size(); ++j) {
+        if (probes[j].kind() != 'I') continue;
+        const std::pair<int, int> s = shortOver(probes[j].n1, probes[j].n2);
+        if (j == probe) probeShort = s;
+    }
+    const TwoTerminal& p = probes.at(probe);
+    if (!mna.Holds(p.n1) || !mna.Holds(p.n2)) return std::nullopt;
+    const std::optional<std::vector<long double>> x = mna.Solve();
+    if (!x) return std::nullopt;
+    if (p.kind() == 'I') return probeShort.second * (*x)[probeShort.first];
+    return mna.Voltage(*x, p.n1) - mna.Voltage(*x, p.n2);
 }
 
 long double MatrixDeterminant(std::vector<long double> m, int n) {

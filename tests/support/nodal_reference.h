@@ -25,7 +25,11 @@
 // element stay in the circuit, floating if nothing else holds them).
 #pragma once
 
+#include <cmath>
+#include <cstddef>
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "expression_evaluator.h"
 #include "tables.h"
@@ -53,6 +57,24 @@ struct ReferenceValue {
 ReferenceValue NodalDeterminant(const TwoTerminalList& two, const FourTerminalList& four,
                                 const ValueMap& values,
                                 const OrientationMap& orientation = ExpansionOrientation());
+
+// Whether a reference value is zero, relative to its bound.
+inline bool IsZeroValue(const ReferenceValue& a) { return std::fabs(a.value) <= 1e-9L * std::fmax(a.scale, 1e-30L); }
+
+// The response of probe `probe` of a circuit as read (the main tables and
+// the probe lines), solved directly by modified nodal analysis: the voltage
+// over a U probe's pair, or the current through an I probe's short from
+// its first node to its second. Every ideal E holds its second node at its
+// value above its first, every ideal J drives its value from its first node
+// through itself to its second, and every current probe is a short (the one
+// already over its pair where the circuit has one: the sensing pair of an
+// F or H, a unit element over the pair both ways). Controlled sources are
+// taken in the orientation given. nullopt when the circuit does not fix the
+// response: a singular system, or a voltage probe on a node that no element
+// reaches.
+std::optional<long double> ProbeResponse(const TwoTerminalList& two, const FourTerminalList& four,
+                                         const TwoTerminalList& probes, std::size_t probe, const ValueMap& values,
+                                         const OrientationMap& orientation = ExpansionOrientation());
 
 // The determinant of a square matrix by LU decomposition with partial
 // pivoting (row-major, n x n; n = 0 gives 1).

@@ -1,6 +1,8 @@
 #include "s_network.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "determinant_circuit.h"
@@ -95,13 +97,73 @@ Evaluation SNetwork::Evaluate(std::string_view expression, const ValueMap& value
     return EvaluateExpression(expression, values, [&](const STerm& term) { return Value(term, values); });
 }
 
+ValueMap SNetwork::DrawAllValues(const TwoTerminalList& two, const FourTerminalList& four,
+                                 std::mt19937& random) const {
+    ValueMap values = RandomListValues(two, four, random);
+    DrawValues(random, values);
+    return values;
+}
+
+std::string SNetwork::QuotientMismatch(std::string_view numerator, std::string_view denominator,
+                                       const TwoTerminalList& two, const FourTerminalList& four,
+                                       const TwoTerminalList& probes, std::size_t probe) const {
+    // Without an ideal source nothing drives the circuit: the quotient
+    // stands for no response.
+    if (std::none_of(four.begin(), four.end(), IsIdealElement)) return {};
+    // Nor has a node that no element reaches a voltage.
+    auto reached = [&](NodeLabel n) {
+        return std::any_of(two.begin(), two.end(), [&](const TwoTerminal& t) { return t.n1 == n || t.n2 == n; }) ||
+               std::any_of(four.begin(), four.end(), [&](const FourTerminal& f) {
+                   return f.n1 == n || f.n2 == n || f.n3 == n || f.n4 == n;
+               });
+    };
+    const TwoTerminal& p = probes.at(probe);
+    if (p.kind() == 'U' && !(reached(p.n1) && reached(p.n2))) return {};
+    // Nor does a current probe across an ideal E carry a current of its own.
+    auto acrossE = [&](const FourTerminal& f) {
+        return f.kind() == 'E' && f.weight == kWeightIdeal &&
+               ((f.n1 == p.n1 && f.n2 == p.n2) || (f.n1 == p.n2 && f.n2 == p.n1));
+    };
+    if (p.kind() == 'I' && std::any_of(four.begin(), four.end(), acrossE)) return {};
+    TwoTerminalList withNetwork = two;
+    withNetwork.insert(withNetwork.end(), admittances_.begin(), admittances_.end());
+    std::mt19937 random(29);
+    for (int draw = 1; draw <= 4; ++draw) {
+        const ValueMap values = DrawAllValues(two, four, random);
+        Evaluation n, d;
+        try {
+            n = Evaluate(numerator, values);
+            d = Evaluate(denominator, values);
+        } catch (const EvaluationError& error) {
+            return error.what();
+        }
+        if (std::fabs(d.value) <= 1e-9L * d.magnitude) continue;
+        std::optional<long double> response;
+        try {
+            response = ProbeResponse(withNetwork, four, probes, probe, values);
+        } catch (const std::invalid_argument& error) {
+            return std::string("the direct solution refuses the circuit: ") + error.what();
+        }
+        if (!response)
+            return "the circuit does not fix the response, but the denominator is " +
+                   std::to_string(static_cast<double>(d.value)) + " in draw " + std::to_string(draw);
+        // The values are of order one: so is a response, unless cancellation
+        // in the numerator makes it larger.
+        const long double quotient = n.value / d.value;
+        const long double scale = std::fmax(std::fmax(1.0L, std::fabs(*response)), n.magnitude / std::fabs(d.value));
+        if (std::fabs(quotient - *response) > 1e-8L * scale)
+            return "quotient " + std::to_string(static_cast<double>(quotient)) + ", the circuit's response " +
+                   std::to_string(static_cast<double>(*response)) + " in draw " + std::to_string(draw);
+    }
+    return {};
+}
+
 std::string SNetwork::Mismatch(std::string_view expression, const TwoTerminalList& two,
                                const FourTerminalList& four) const {
     std::mt19937 random(17);
     int sign = 0;
     for (int draw = 0; draw < 4; ++draw) {
-        ValueMap values = RandomListValues(two, four, random);
-        DrawValues(random, values);
+        const ValueMap values = DrawAllValues(two, four, random);
         ReferenceValue reference;
         try {
             reference = Determinant(two, four, values);

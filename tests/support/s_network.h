@@ -10,6 +10,7 @@
 // With one distinct label there is no network: "S1", "S11" are 1.
 #pragma once
 
+#include <cstddef>
 #include <random>
 #include <string>
 #include <string_view>
@@ -53,7 +54,21 @@ public:
     std::string Mismatch(std::string_view expression, const TwoTerminalList& two,
                          const FourTerminalList& four) const;
 
+    // Why numerator / denominator is not the response of probe `probe` of
+    // the circuit as read (its main tables `two` and `four` and its probe
+    // lines), solved directly with the network put in, sign included, for
+    // four random draws; empty when it is, or when the response is not
+    // defined: no ideal source drives the circuit, a voltage probe lies on
+    // a node no element reaches, a current probe lies across an ideal E. A draw whose denominator vanishes is passed over; where
+    // it does not, the circuit must fix the response.
+    std::string QuotientMismatch(std::string_view numerator, std::string_view denominator,
+                                 const TwoTerminalList& two, const FourTerminalList& four,
+                                 const TwoTerminalList& probes, std::size_t probe) const;
+
 private:
+    // Random values for the lists and the network.
+    ValueMap DrawAllValues(const TwoTerminalList& two, const FourTerminalList& four, std::mt19937& random) const;
+
     struct Pair {
         int p, q;  // first positions of the two labels
     };

@@ -54,6 +54,4 @@ inline bool SameValue(const ReferenceValue& a, const ReferenceValue& b) {
     return std::fabs(a.value - b.value) <= 1e-9L * scale;
 }
 
-inline bool IsZeroValue(const ReferenceValue& a) { return std::fabs(a.value) <= 1e-9L * std::fmax(a.scale, 1e-30L); }
-
 }  // namespace vorlan::test
