@@ -115,6 +115,7 @@ struct SLineCase {
     const char* name;
     const char* body;     // element lines and the S line, each with its "\n"
     const char* wrong{};  // an expression the check must refuse, or nullptr
+    const char* detan{};  // the expression as written, where its form matters
 };
 
 const SLineCase kSLineCases[] = {
@@ -137,6 +138,9 @@ const SLineCase kSLineCases[] = {
      "gABa51*(g_Qd56*((Z55+RQy27)*(Zi*(S12)+S11))+Zi*(S12)+S11)+g_Qd56*((Z55+RQy27)*S12)+Zi*(S12)+S12"},
     // Node 9 is held only by k8's control pair: the determinant is zero.
     {"S node held only by a control pair", "Lbdd80 15 7 22\nxa 9\nk8 12 7 15 9 1000\n", "S1"},
+    // Position 10 writes a digit only where a merge gave it another's.
+    {"ten positions", "g1 1 0 1\nS 1 2 3 4 5 6 7 8 9 0\n", "g1*1*S1234567891+S1234567891",
+     "g1*1*S1234567891+S123456789"},
 };
 
 void PrintTo(const SLineCase& c, std::ostream* os) { *os << c.name; }
@@ -152,6 +156,9 @@ TEST_P(SLineNetlists, DeterminantIsTheCircuits) {
     EXPECT_EQ(NetworkOf(tables).Mismatch(detan, circuit.two, circuit.four), "") << "detan=" << detan;
     if (c.wrong) {
         EXPECT_NE(NetworkOf(tables).Mismatch(c.wrong, circuit.two, circuit.four), "") << c.wrong;
+    }
+    if (c.detan) {
+        EXPECT_EQ(detan, c.detan);
     }
 }
 
@@ -331,7 +338,7 @@ std::string ExpandedText(const NetlistTables& tables, PreparedLists lists, int s
     return test::ExpandPreparedToText(std::move(lists), sourcesFirst, tables.SNodeCount, tables.SNodes.data());
 }
 
-// The determinant and one probe's numerator of a netlist body, expanded in
+// The determinant and one probe's quotient of a netlist body, expanded in
 // the choice order `sourcesFirst`: what is wrong, or nothing.
 std::string CheckBody(Draw& d, const std::string& body, int sourcesFirst) {
     std::string failures;
@@ -353,7 +360,19 @@ std::string CheckBody(Draw& d, const std::string& body, int sourcesFirst) {
     const NetlistTables withProbe = test::ReadTables("t\n" + body + added + ".end\n");
     const PreparedLists numerator =
         NumeratorLists(withProbe.MainTwoTerminals, withProbe.MainFourTerminals, withProbe.ProbeList, 0);
-    check("numerator", ExpandedText(withProbe, numerator, sourcesFirst), withProbe, numerator.two, numerator.four);
+    const std::string numeratorText = ExpandedText(withProbe, numerator, sourcesFirst);
+    check("numerator", numeratorText, withProbe, numerator.two, numerator.four);
+    // The denominator is the determinant of the probed circuit, and the
+    // quotient its response, sign included.
+    const std::string denominatorText = ExpandedText(
+        withProbe, DenominatorLists(withProbe.MainTwoTerminals, withProbe.MainFourTerminals, withProbe.ProbeList, 0),
+        sourcesFirst);
+    const DeterminantCircuit probed(withProbe);
+    check("denominator", denominatorText, withProbe, probed.two, probed.four);
+    const std::string why = NetworkOf(withProbe).QuotientMismatch(numeratorText, denominatorText,
+                                                                  withProbe.MainTwoTerminals,
+                                                                  withProbe.MainFourTerminals, withProbe.ProbeList, 0);
+    if (!why.empty()) failures += "    quotient= " + numeratorText + " / " + denominatorText + "\n      " + why + "\n";
     if (failures.empty()) return failures;
     return "t\n" + body + ".end\n  and for the numerator\n" + added + failures;
 }
@@ -381,7 +400,7 @@ class RandomSLines : public ::testing::TestWithParam<Family> {};
 
 // Every netlist of the family is checked; the count of those that fail and
 // the first few of them are reported.
-TEST_P(RandomSLines, DeterminantsAndNumeratorsAreTheCircuits) {
+TEST_P(RandomSLines, DeterminantsAndQuotientsAreTheCircuits) {
     const Family& family = GetParam();
     std::mt19937 random(family.seed);
     int failed = 0;

@@ -116,7 +116,9 @@ public:
     std::optional<std::vector<long double>> Solve() const {
         const int n = Size();
         std::vector<long double> m = Matrix();
-        if (IsZeroValue({MatrixDeterminant(m, n), HadamardBound(m, n)})) return std::nullopt;
+        // Singular up to rounding only: a nearly singular circuit still
+        // fixes its response, however large.
+        if (std::fabs(MatrixDeterminant(m, n)) <= 1e-14L * HadamardBound(m, n)) return std::nullopt;
         std::vector<long double> b(static_cast<std::size_t>(n), 0.0L);
         for (const Entry& e : sources_) b[e.row] += e.v;
         auto at = [&](int r, int c) -> long double& { return m[static_cast<std::size_t>(r) * n + c]; };

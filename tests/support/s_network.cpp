@@ -20,7 +20,7 @@ bool IsIdealKind(char k) { return k == 'E' || k == 'J' || k == 'U' || k == 'I'; 
 }  // namespace
 
 SNetwork::SNetwork(int sCount, const NodeLabel* sNodes) : sCount_(sCount) {
-    if (sCount < 0 || sCount > 9) throw std::invalid_argument("S line of " + std::to_string(sCount) + " positions");
+    if (sCount < 0 || sCount > 10) throw std::invalid_argument("S line of " + std::to_string(sCount) + " positions");
     for (int i = 1; i <= sCount; ++i) labels_.push_back(sNodes[i]);
     std::vector<int> first;  // first position of each distinct label
     for (int i = 1; i <= sCount; ++i) {
@@ -51,7 +51,10 @@ ReferenceValue SNetwork::Determinant(const TwoTerminalList& two, const FourTermi
 }
 
 Evaluation SNetwork::Value(const STerm& term, const ValueMap& values) const {
-    const std::string& digits = term.digits;
+    // Position 10 writes no digit of its own: nine digits for ten positions
+    // leave it a terminal apart, which the digit ':' (10) stands for.
+    std::string digits = term.digits;
+    if (sCount_ == 10 && digits.size() == 9) digits.push_back(static_cast<char>('0' + 10));
     if (static_cast<int>(digits.size()) != sCount_)
         Refuse(term, std::to_string(digits.size()) + " digits for " + std::to_string(sCount_) + " S nodes");
     // A digit names the first position of its label, which carries itself.

@@ -24,8 +24,9 @@ namespace vorlan::test {
 
 class SNetwork {
 public:
-    // S-node positions 1..sCount of the 1-based `sNodes`, at most nine (a
-    // tenth position writes no digit). Throws std::invalid_argument beyond.
+    // S-node positions 1..sCount of the 1-based `sNodes`, at most ten.
+    // Throws std::invalid_argument beyond. Position 10 writes no digit of
+    // its own, so a four-terminal on it cannot be valued.
     SNetwork(int sCount, const NodeLabel* sNodes);
 
     // One admittance per pair of distinct labels, over the labels, named
