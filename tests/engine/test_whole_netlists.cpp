@@ -14,6 +14,7 @@
 #include "driver_lists.h"
 #include "expansion_harness.h"
 #include "expression_evaluator.h"
+#include "flagged_reference.h"
 #include "nodal_reference.h"
 #include "reader.h"
 #include "s_network.h"
@@ -37,8 +38,11 @@ void ExpectSameDeterminant(const std::string& expression, const TwoTerminalList&
 
 struct NetlistCase {
     const char* name;
-    const char* body;   // element lines, each with its "\n"
+    const char* body;   // element lines and probes, each with its "\n"
     const char* detan;  // the expression as written, or nullptr where only its value matters
+    // The first probe's block as "name=numerator/denominator", where its
+    // form matters.
+    const char* quotient{};
 };
 
 const NetlistCase kNetlistCases[] = {
@@ -59,6 +63,10 @@ const NetlistCase kNetlistCases[] = {
     {"current source on one node", "J1 1 1 1\n", "S"},
     // Factors that use the circuit up only after a merge leave its S-term.
     {"factors used up after a merge", "c1 0 1 1\nR2 4 5 1\nC3 4 1 1\nL4 2 4 1\n", "y1*S"},
+    // Opening J1 leaves node 3 with nothing: the denominator is zero too.
+    {"node held only by a current source, probed", "g1 1 0 1\nR2 1 2 1\nJ1 3 2 1\nU1 1 0\n", "0", "U1=0/0"},
+    // The probe's short lies across the norator: it shorts no nullor.
+    {"current probe across a nullor's output", "N1 1 0 2 0\ng1 1 2 1\ng2 2 0 1\nI1 1 0\n", "0", "I1=g1/0"},
     // Node -16 is labelled with a blank, like any other node.
     {"ring through node -16", "g1 -16 1 1\ng2 1 2 1\ng3 2 -16 1\n", "g1*(g3+g2)+g2*g3"},
     // The last piece of a long expression taken back to the start of a line.
@@ -75,12 +83,30 @@ class WholeNetlists : public test::ScriptRun, public ::testing::WithParamInterfa
 TEST_P(WholeNetlists, DeterminantIsTheCircuits) {
     const NetlistCase& c = GetParam();
     const std::string netlist = std::string("t\n") + c.body + ".end\n";
-    const std::string detan = test::Determinant(Run(netlist));
+    const std::string script = Run(netlist);
+    const std::string detan = test::Determinant(script);
     if (c.detan) {
         EXPECT_EQ(detan, c.detan);
     }
-    const DeterminantCircuit circuit(test::ReadTables(netlist));
+    const NetlistTables tables = test::ReadTables(netlist);
+    const DeterminantCircuit circuit(tables);
     ExpectSameDeterminant(detan, circuit.two, circuit.four, c.name);
+    // Each probe's quotient: its numerator, its denominator (the
+    // determinant) and the quotient by numbers.
+    const TwoTerminalList& probes = tables.ProbeList;
+    for (std::size_t probe = 0; probe < probes.size(); ++probe) {
+        const auto [numerator, denominator] = test::Quotient(script, probes[probe].name);
+        ASSERT_FALSE(numerator.empty()) << script;
+        if (probe == 0 && c.quotient) {
+            EXPECT_EQ(probes[0].name + "=" + numerator + "/" + denominator, c.quotient);
+        }
+        const PreparedLists lists = NumeratorLists(tables.MainTwoTerminals, tables.MainFourTerminals, probes, probe);
+        ExpectSameDeterminant(numerator, lists.two, lists.four, "numerator");
+        ExpectSameDeterminant(denominator, circuit.two, circuit.four, "denominator");
+        EXPECT_EQ(test::SNetwork(0, nullptr).QuotientMismatch(numerator, denominator, tables.MainTwoTerminals,
+                                                              tables.MainFourTerminals, probes, probe),
+                  "");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WholeNetlists, ::testing::ValuesIn(kNetlistCases),
@@ -259,6 +285,7 @@ TEST_F(WholeScripts, MinusEndingAWrittenLineOfAFlaggedResponseIsTurnedBack) {
                                                       t.FlaggedIndices, t.MeterList, 1, 0, t.SNodes.data());
     const PreparedLists lists = FlaggedNumeratorLists(shared, t.FlaggedIndices[1]);
     ExpectSameDeterminant(numerator, lists.two, lists.four, "RA12_32 numerator");
+    EXPECT_EQ(test::FlaggedResponseMismatch(numerator, denominator, t, 1), "");
 }
 
 }  // namespace
