@@ -364,6 +364,8 @@ struct ReadBackCase {
     std::string bytes;      // on disk at the end
 };
 
+void PrintTo(const ReadBackCase& c, std::ostream* os) { *os << c.name; }
+
 class ScriptReadBack : public ScriptFileTest, public ::testing::WithParamInterface<ReadBackCase> {};
 
 TEST_P(ScriptReadBack, LaterWritesGoToTheEnd) {
