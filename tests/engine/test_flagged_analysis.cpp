@@ -11,6 +11,7 @@
 #include "case_name.h"
 #include "expansion_harness.h"
 #include "flagged_reference.h"
+#include "random_netlist.h"
 #include "reader.h"
 #include "s_network.h"
 #include "script_run.h"
@@ -100,22 +101,15 @@ TEST(RandomFlaggedNetlists, DeterminantsAndResponsesAreTheCircuits) {
     for (int n = 0; n < 3000; ++n) {
         const int nodes = pick(2, 5);
         auto node = [&] { return " " + std::to_string(pick(0, nodes - 1)); };
-        std::string body;
-        for (int k = 1; k < nodes; ++k)
-            body += "R" + std::to_string(20 + k) + " " + std::to_string(pick(0, k - 1)) + " " + std::to_string(k) + " 1\n";
+        std::string body = test::JoiningResistors(random, nodes);
         const int marked = pick(1, 3);
-        for (int i = 1; i <= marked; ++i) {
-            const char letter = std::string_view("RgCcLlRgGKFH")[pick(0, 11)];
-            const bool twoNodes = std::string_view("RgCcLl").find(letter) != std::string_view::npos;
-            body += letter + std::to_string(i) + "?" + node() + node() + (twoNodes ? "" : node() + node()) + " 1\n";
-        }
-        for (int i = pick(0, 3); i > 0; --i) {
-            const char letter = std::string_view("RrgCcLlGKFHEJN")[pick(0, 13)];
-            const bool twoNodes = std::string_view("RrgCcLlEJ").find(letter) != std::string_view::npos;
-            body += letter + std::to_string(10 + i) + node() + node() + (twoNodes ? "" : node() + node()) + " 1\n";
-        }
+        for (int i = 1; i <= marked; ++i)
+            body += test::RandomElementLine(random, "RgCcLlRgGKFH", std::to_string(i) + "?", nodes);
+        for (int i = pick(0, 3); i > 0; --i)
+            body += test::RandomElementLine(random, "RrgCcLlGKFHEJN", std::to_string(10 + i), nodes);
         if (pick(0, 1)) body += std::string(pick(0, 1) ? "E9" : "J9") + node() + node() + " 1\n";
-        for (int i = 1; i <= marked; ++i) body += std::string(pick(0, 1) ? "V" : "A") + std::to_string(i) + node() + node() + " 1\n";
+        for (int i = 1; i <= marked; ++i)
+            body += std::string(pick(0, 1) ? "V" : "A") + std::to_string(i) + node() + node() + " 1\n";
         if (pick(0, 3) == 0) body += "S" + node() + node() + "\n";
         const NetlistTables t = test::ReadTables("t\n" + body + ".end\n");
         const int sourcesFirst = n % 2;
@@ -134,7 +128,8 @@ TEST(RandomFlaggedNetlists, DeterminantsAndResponsesAreTheCircuits) {
                               expand(FlaggedDenominatorLists(shared, index))};
         });
         if (failures.empty()) continue;
-        if (++failed <= 3) shown += "SourcesFirst=" + std::to_string(sourcesFirst) + "\nt\n" + body + ".end\n" + failures;
+        if (++failed <= 3)
+            shown += "SourcesFirst=" + std::to_string(sourcesFirst) + "\nt\n" + body + ".end\n" + failures;
     }
     EXPECT_EQ(failed, 0) << failed << " of 3000 netlists fail, as\n" << shown;
 }

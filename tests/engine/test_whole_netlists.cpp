@@ -16,6 +16,7 @@
 #include "expression_evaluator.h"
 #include "flagged_reference.h"
 #include "nodal_reference.h"
+#include "random_netlist.h"
 #include "reader.h"
 #include "s_network.h"
 #include "script_run.h"
@@ -34,6 +35,26 @@ using test::DeterminantCircuit;
 void ExpectSameDeterminant(const std::string& expression, const TwoTerminalList& two,
                            const FourTerminalList& four, const char* what) {
     EXPECT_EQ(test::SNetwork(0, nullptr).Mismatch(expression, two, four), "") << what << ": " << expression;
+}
+
+// Probe `probe`'s quotient is the circuit's response, sign included.
+void ExpectResponse(const NetlistTables& t, std::size_t probe, const std::string& numerator,
+                    const std::string& denominator) {
+    EXPECT_EQ(test::SNetwork(0, nullptr).QuotientMismatch(numerator, denominator, t.MainTwoTerminals,
+                                                          t.MainFourTerminals, t.ProbeList, probe),
+              "")
+        << t.ProbeList[probe].name << " = " << numerator << "\n/\n" << denominator;
+}
+
+// And its numerator and denominator are each the determinant of their
+// circuit up to one sign, the denominator that of the probed circuit.
+void ExpectQuotientOfTheCircuit(const NetlistTables& t, std::size_t probe, const std::string& numerator,
+                                const std::string& denominator) {
+    const PreparedLists lists = NumeratorLists(t.MainTwoTerminals, t.MainFourTerminals, t.ProbeList, probe);
+    ExpectSameDeterminant(numerator, lists.two, lists.four, "numerator");
+    const DeterminantCircuit circuit(t);
+    ExpectSameDeterminant(denominator, circuit.two, circuit.four, "denominator");
+    ExpectResponse(t, probe, numerator, denominator);
 }
 
 struct NetlistCase {
@@ -100,12 +121,7 @@ TEST_P(WholeNetlists, DeterminantIsTheCircuits) {
         if (probe == 0 && c.quotient) {
             EXPECT_EQ(probes[0].name + "=" + numerator + "/" + denominator, c.quotient);
         }
-        const PreparedLists lists = NumeratorLists(tables.MainTwoTerminals, tables.MainFourTerminals, probes, probe);
-        ExpectSameDeterminant(numerator, lists.two, lists.four, "numerator");
-        ExpectSameDeterminant(denominator, circuit.two, circuit.four, "denominator");
-        EXPECT_EQ(test::SNetwork(0, nullptr).QuotientMismatch(numerator, denominator, tables.MainTwoTerminals,
-                                                              tables.MainFourTerminals, probes, probe),
-                  "");
+        ExpectQuotientOfTheCircuit(tables, probe, numerator, denominator);
     }
 }
 
@@ -116,24 +132,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, WholeNetlists, ::testing::ValuesIn(kNetlistCases
 
 // ---- random netlists ------------------------------------------------------
 
+// Every kind, the common ones twice as often.
+constexpr std::string_view kLetters = "RrgCcLlGKFHEJNRrgGKFH";
+
 // A netlist body of one to eleven elements of every kind on two to six
 // nodes, self-loops and collapsed pairs included.
-// One element line of any kind, named after `index`, on nodes 0..nodes-1.
-std::string RandomElementLine(std::mt19937& random, int index, int nodes) {
-    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-    auto node = [&] { return " " + std::to_string(pick(0, nodes - 1)); };
-    static constexpr std::string_view kLetters = "RrgCcLlGKFHEJNRrgGKFH";
-    const char letter = kLetters[pick(0, static_cast<int>(kLetters.size()) - 1)];
-    const bool twoNodes = std::string_view("RrgCcLlEJ").find(letter) != std::string_view::npos;
-    return letter + std::to_string(index) + node() + node() + (twoNodes ? "" : node() + node()) + " 1\n";
-}
-
 std::string RandomNetlistBody(std::mt19937& random) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     const int nodes = pick(2, 6);
     std::string body;
     const int count = pick(1, 11);
-    for (int i = 1; i <= count; ++i) body += RandomElementLine(random, i, nodes);
+    for (int i = 1; i <= count; ++i) body += test::RandomElementLine(random, kLetters, std::to_string(i), nodes);
     return body;
 }
 
@@ -142,7 +151,7 @@ std::string ExpandedText(PreparedLists lists, int sourcesFirst) {
     return test::ExpandPreparedToText(std::move(lists), sourcesFirst);
 }
 
-// Netlists drawn at random, each determinant and each probe's numerator
+// Netlists drawn at random, each determinant and each probe's quotient
 // checked by numbers, with both choice orders.
 TEST(RandomNetlists, DeterminantsAndNumeratorsAreTheCircuits) {
     std::mt19937 random(2026);
@@ -163,20 +172,10 @@ TEST(RandomNetlists, DeterminantsAndNumeratorsAreTheCircuits) {
         if (n % 5 == 0) body += "J9" + node() + node() + " 1\n";
         SCOPED_TRACE("with\n" + body);
         const NetlistTables probed = test::ReadTables("t\n" + body);
-        const PreparedLists numerator =
-            NumeratorLists(probed.MainTwoTerminals, probed.MainFourTerminals, probed.ProbeList, 0);
-        const std::string numeratorText = ExpandedText(numerator, n % 2);
-        ExpectSameDeterminant(numeratorText, numerator.two, numerator.four, "numerator");
-        // The denominator is the determinant of the probed circuit, and the
-        // quotient its response, sign included.
-        const std::string denominatorText = ExpandedText(
-            DenominatorLists(probed.MainTwoTerminals, probed.MainFourTerminals, probed.ProbeList, 0), n % 2);
-        const DeterminantCircuit probedCircuit(probed);
-        ExpectSameDeterminant(denominatorText, probedCircuit.two, probedCircuit.four, "denominator");
-        EXPECT_EQ(test::SNetwork(0, nullptr).QuotientMismatch(numeratorText, denominatorText, probed.MainTwoTerminals,
-                                                              probed.MainFourTerminals, probed.ProbeList, 0),
-                  "")
-            << numeratorText << "\n/\n" << denominatorText;
+        const TwoTerminalList& two = probed.MainTwoTerminals;
+        const FourTerminalList& four = probed.MainFourTerminals;
+        ExpectQuotientOfTheCircuit(probed, 0, ExpandedText(NumeratorLists(two, four, probed.ProbeList, 0), n % 2),
+                                   ExpandedText(DenominatorLists(two, four, probed.ProbeList, 0), n % 2));
     }
 }
 
@@ -189,26 +188,20 @@ TEST(RandomNetlists, QuotientsAreTheCircuitsResponses) {
     for (int n = 0; n < 2000 && !::testing::Test::HasFailure(); ++n) {
         const int nodes = pick(2, 5);
         auto node = [&] { return " " + std::to_string(pick(0, nodes - 1)); };
-        std::string body;
-        for (int k = 1; k < nodes; ++k)
-            body += "R" + std::to_string(20 + k) + " " + std::to_string(pick(0, k - 1)) + " " + std::to_string(k) + " 1\n";
-        for (int i = pick(0, 4); i > 0; --i) body += RandomElementLine(random, i, nodes);
+        std::string body = test::JoiningResistors(random, nodes);
+        for (int i = pick(0, 4); i > 0; --i)
+            body += test::RandomElementLine(random, kLetters, std::to_string(i), nodes);
         body += std::string(pick(0, 1) ? "E9" : "J9") + node() + node() + " 1\n";
         body += std::string(pick(0, 1) ? "I7" : "U7") + node() + node() + "\n";
         if (pick(0, 2) == 0) body += std::string(pick(0, 1) ? "I8" : "U8") + node() + node() + "\n";
         const std::string netlist = "t\n" + body + ".end\n";
         SCOPED_TRACE(netlist);
         const NetlistTables t = test::ReadTables(netlist);
-        for (std::size_t probe = 0; probe < t.ProbeList.size(); ++probe) {
-            const std::string numerator = ExpandedText(
-                NumeratorLists(t.MainTwoTerminals, t.MainFourTerminals, t.ProbeList, probe), n % 2);
-            const std::string denominator = ExpandedText(
-                DenominatorLists(t.MainTwoTerminals, t.MainFourTerminals, t.ProbeList, probe), n % 2);
-            EXPECT_EQ(test::SNetwork(0, nullptr).QuotientMismatch(numerator, denominator, t.MainTwoTerminals,
-                                                                  t.MainFourTerminals, t.ProbeList, probe),
-                      "")
-                << t.ProbeList[probe].name << " = " << numerator << "\n/\n" << denominator;
-        }
+        const TwoTerminalList& two = t.MainTwoTerminals;
+        const FourTerminalList& four = t.MainFourTerminals;
+        for (std::size_t probe = 0; probe < t.ProbeList.size(); ++probe)
+            ExpectResponse(t, probe, ExpandedText(NumeratorLists(two, four, t.ProbeList, probe), n % 2),
+                           ExpandedText(DenominatorLists(two, four, t.ProbeList, probe), n % 2));
     }
 }
 

@@ -2,10 +2,12 @@
 // it, and random values for its elements.
 #pragma once
 
+#include <algorithm>
 #include <random>
 #include <string>
 
 #include "expression_evaluator.h"
+#include "nodal_reference.h"
 #include "reader.h"
 #include "tables.h"
 
@@ -14,7 +16,8 @@ namespace vorlan::test {
 inline constexpr const char* kOpenPrefix = "g#open";
 
 // Every ideal E shorted, every ideal J opened and every current probe
-// shorted (by the short already over its pair, where there is one). An opened J stays as a conductance of value 0, so that its nodes
+// shorted (by the short already over its pair, where the circuit holds
+// one). An opened J stays as a conductance of value 0, so that its nodes
 // stay in the circuit: a node held by nothing else then floats and the
 // determinant is zero.
 struct DeterminantCircuit {
@@ -30,21 +33,11 @@ struct DeterminantCircuit {
             else
                 four.push_back(f);
         }
-        for (const TwoTerminal& probe : t.ProbeList)
-            if (probe.kind() == 'I' && !Shorted(probe.n1, probe.n2)) AddUnitOverPair(probe.n1, probe.n2, four);
-    }
-
-private:
-    // Whether the circuit holds a short over (a, b) already: the sensing
-    // pair of an F or H, or a unit element over the pair both ways. A
-    // current probe there reads that short's current.
-    bool Shorted(NodeLabel a, NodeLabel b) const {
-        auto over = [&](NodeLabel x, NodeLabel y) { return (x == a && y == b) || (x == b && y == a); };
-        for (const FourTerminal& f : four)
-            if (((f.kind() == 'F' || f.kind() == 'H') && over(f.n3, f.n4)) ||
-                (IsUnitElement(f) && over(f.n1, f.n2) && over(f.n3, f.n4)))
-                return true;
-        return false;
+        for (const TwoTerminal& probe : t.ProbeList) {
+            auto shorts = [&](const FourTerminal& f) { return HoldsShortOver(f, probe.n1, probe.n2); };
+            if (probe.kind() == 'I' && std::none_of(four.begin(), four.end(), shorts))
+                AddUnitOverPair(probe.n1, probe.n2, four);
+        }
     }
 };
 

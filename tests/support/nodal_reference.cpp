@@ -116,24 +116,28 @@ public:
     std::optional<std::vector<long double>> Solve() const {
         const int n = Size();
         std::vector<long double> m = Matrix();
-        // Singular up to rounding only: a nearly singular circuit still
-        // fixes its response, however large.
-        if (std::fabs(MatrixDeterminant(m, n)) <= 1e-14L * HadamardBound(m, n)) return std::nullopt;
+        const long double bound = HadamardBound(m, n);
         std::vector<long double> b(static_cast<std::size_t>(n), 0.0L);
         for (const Entry& e : sources_) b[e.row] += e.v;
         auto at = [&](int r, int c) -> long double& { return m[static_cast<std::size_t>(r) * n + c]; };
+        long double det = 1;  // its size: the product of the pivots
         for (int k = 0; k < n; ++k) {
             int pivot = k;
             for (int r = k + 1; r < n; ++r)
                 if (std::fabs(at(r, k)) > std::fabs(at(pivot, k))) pivot = r;
             for (int c = 0; c < n; ++c) std::swap(at(k, c), at(pivot, c));
             std::swap(b[k], b[pivot]);
+            det *= std::fabs(at(k, k));
+            if (det == 0) return std::nullopt;
             for (int r = k + 1; r < n; ++r) {
                 const long double f = at(r, k) / at(k, k);
                 for (int c = k; c < n; ++c) at(r, c) -= f * at(k, c);
                 b[r] -= f * b[k];
             }
         }
+        // Singular up to rounding only: a nearly singular circuit still
+        // fixes its response, however large.
+        if (det <= 1e-14L * bound) return std::nullopt;
         std::vector<long double> x(static_cast<std::size_t>(n));
         for (int k = n - 1; k >= 0; --k) {
             long double sum = b[k];
@@ -212,7 +216,7 @@ void StampFourTerminal(MnaBuilder& mna, const FourTerminal& f, bool asNullor, co
         const int io = mna.AddUnknown();
         mna.StampBranchColumn(f.n1, f.n2, io, 1);
         mna.StampVoltageRow(mna.AddRow(), f.n3, f.n4, 1);
-        if ((f.n1 == f.n3 && f.n2 == f.n4) || (f.n1 == f.n4 && f.n2 == f.n3)) shorts.push_back({f.n1, f.n2, io});
+        if (SamePair(f.n1, f.n2, f.n3, f.n4)) shorts.push_back({f.n1, f.n2, io});
         return;
     }
     if (f.weight <= 0 || f.weight == kWeightIdeal)
@@ -339,10 +343,8 @@ std::optional<long double> ProbeResponse(const TwoTerminalList& two, const FourT
     // The short of a current probe, shared with any short over its pair:
     // its column and the sign of its current from a to b.
     auto shortOver = [&](NodeLabel a, NodeLabel b) {
-        for (const Short& s : shorts) {
-            if (s.a == a && s.b == b) return std::pair{s.column, 1};
-            if (s.a == b && s.b == a) return std::pair{s.column, -1};
-        }
+        for (const Short& s : shorts)
+            if (SamePair(s.a, s.b, a, b)) return std::pair{s.column, s.a == a ? 1 : -1};
         const int io = mna.AddUnknown();
         mna.StampBranchColumn(a, b, io, 1);
         mna.StampVoltageRow(mna.AddRow(), a, b, 1);

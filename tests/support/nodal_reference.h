@@ -58,6 +58,19 @@ ReferenceValue NodalDeterminant(const TwoTerminalList& two, const FourTerminalLi
                                 const ValueMap& values,
                                 const OrientationMap& orientation = ExpansionOrientation());
 
+// Whether (x, y) and (a, b) are one pair of nodes, either way round.
+inline bool SamePair(NodeLabel x, NodeLabel y, NodeLabel a, NodeLabel b) {
+    return (x == a && y == b) || (x == b && y == a);
+}
+
+// Whether four-terminal f holds the pair (a, b) shorted: the sensing pair
+// of an F or H, or a unit element over one pair both ways. A current probe
+// over such a pair reads the current of that short.
+inline bool HoldsShortOver(const FourTerminal& f, NodeLabel a, NodeLabel b) {
+    if (f.kind() == 'F' || f.kind() == 'H') return SamePair(f.n3, f.n4, a, b);
+    return IsUnitElement(f) && SamePair(f.n1, f.n2, a, b) && SamePair(f.n3, f.n4, a, b);
+}
+
 // Whether a reference value is zero, relative to its bound.
 inline bool IsZeroValue(const ReferenceValue& a) { return std::fabs(a.value) <= 1e-9L * std::fmax(a.scale, 1e-30L); }
 
@@ -67,8 +80,7 @@ inline bool IsZeroValue(const ReferenceValue& a) { return std::fabs(a.value) <= 
 // its first node to its second. Every ideal E holds its second node at its
 // value above its first, every ideal J drives its value from its first node
 // through itself to its second, and every current probe is a short (the one
-// already over its pair where the circuit has one: the sensing pair of an
-// F or H, a unit element over the pair both ways). Controlled sources are
+// already over its pair where the circuit holds one, HoldsShortOver). Controlled sources are
 // taken in the orientation given. nullopt when the circuit does not fix the
 // response: a singular system, or a voltage probe on a node that no element
 // reaches.

@@ -124,8 +124,7 @@ std::string SNetwork::QuotientMismatch(std::string_view numerator, std::string_v
     if (p.kind() == 'U' && !(reached(p.n1) && reached(p.n2))) return {};
     // Nor does a current probe across an ideal E carry a current of its own.
     auto acrossE = [&](const FourTerminal& f) {
-        return f.kind() == 'E' && f.weight == kWeightIdeal &&
-               ((f.n1 == p.n1 && f.n2 == p.n2) || (f.n1 == p.n2 && f.n2 == p.n1));
+        return f.kind() == 'E' && f.weight == kWeightIdeal && SamePair(f.n1, f.n2, p.n1, p.n2);
     };
     if (p.kind() == 'I' && std::any_of(four.begin(), four.end(), acrossE)) return {};
     TwoTerminalList withNetwork = two;
