@@ -27,6 +27,34 @@ int SignOf(char kind, const OrientationMap& orientation) {
     return it == orientation.end() ? 1 : it->second;
 }
 
+// Gaussian elimination with partial pivoting of the n x n row-major `m` to
+// upper triangular form, the right-hand side `b` (if any) carried along;
+// gives the determinant, 0 as soon as a column has no pivot.
+long double Eliminate(std::vector<long double>& m, int n, std::vector<long double>* b) {
+    auto at = [&](int r, int c) -> long double& { return m[static_cast<std::size_t>(r) * n + c]; };
+    long double det = 1;
+    for (int k = 0; k < n; ++k) {
+        int pivot = k;
+        for (int r = k + 1; r < n; ++r)
+            if (std::fabs(at(r, k)) > std::fabs(at(pivot, k))) pivot = r;
+        const long double p = at(pivot, k);
+        if (p == 0) return 0;
+        if (pivot != k) {
+            for (int c = 0; c < n; ++c) std::swap(at(pivot, c), at(k, c));
+            if (b) std::swap((*b)[pivot], (*b)[k]);
+            det = -det;
+        }
+        det *= p;
+        for (int r = k + 1; r < n; ++r) {
+            const long double f = at(r, k) / p;
+            if (f == 0) continue;
+            for (int c = k; c < n; ++c) at(r, c) -= f * at(k, c);
+            if (b) (*b)[r] -= f * (*b)[k];
+        }
+    }
+    return det;
+}
+
 // The modified nodal matrix of one circuit without ideal elements, grown as
 // the records are stamped.
 class MnaBuilder {
@@ -119,25 +147,11 @@ public:
         const long double bound = HadamardBound(m, n);
         std::vector<long double> b(static_cast<std::size_t>(n), 0.0L);
         for (const Entry& e : sources_) b[e.row] += e.v;
-        auto at = [&](int r, int c) -> long double& { return m[static_cast<std::size_t>(r) * n + c]; };
-        long double det = 1;  // its size: the product of the pivots
-        for (int k = 0; k < n; ++k) {
-            int pivot = k;
-            for (int r = k + 1; r < n; ++r)
-                if (std::fabs(at(r, k)) > std::fabs(at(pivot, k))) pivot = r;
-            for (int c = 0; c < n; ++c) std::swap(at(k, c), at(pivot, c));
-            std::swap(b[k], b[pivot]);
-            det *= std::fabs(at(k, k));
-            if (det == 0) return std::nullopt;
-            for (int r = k + 1; r < n; ++r) {
-                const long double f = at(r, k) / at(k, k);
-                for (int c = k; c < n; ++c) at(r, c) -= f * at(k, c);
-                b[r] -= f * b[k];
-            }
-        }
         // Singular up to rounding only: a nearly singular circuit still
         // fixes its response, however large.
+        const long double det = std::fabs(Eliminate(m, n, &b));
         if (det <= 1e-14L * bound) return std::nullopt;
+        auto at = [&](int r, int c) { return m[static_cast<std::size_t>(r) * n + c]; };
         std::vector<long double> x(static_cast<std::size_t>(n));
         for (int k = n - 1; k >= 0; --k) {
             long double sum = b[k];
@@ -365,28 +379,6 @@ std::optional<long double> ProbeResponse(const TwoTerminalList& two, const FourT
     return mna.Voltage(*x, p.n1) - mna.Voltage(*x, p.n2);
 }
 
-long double MatrixDeterminant(std::vector<long double> m, int n) {
-    long double det = 1;
-    for (int k = 0; k < n; ++k) {
-        int pivot = k;
-        for (int r = k + 1; r < n; ++r)
-            if (std::fabs(m[static_cast<std::size_t>(r) * n + k]) > std::fabs(m[static_cast<std::size_t>(pivot) * n + k]))
-                pivot = r;
-        const long double p = m[static_cast<std::size_t>(pivot) * n + k];
-        if (p == 0) return 0;
-        if (pivot != k) {
-            for (int c = 0; c < n; ++c)
-                std::swap(m[static_cast<std::size_t>(pivot) * n + c], m[static_cast<std::size_t>(k) * n + c]);
-            det = -det;
-        }
-        det *= p;
-        for (int r = k + 1; r < n; ++r) {
-            const long double f = m[static_cast<std::size_t>(r) * n + k] / p;
-            if (f == 0) continue;
-            for (int c = k; c < n; ++c) m[static_cast<std::size_t>(r) * n + c] -= f * m[static_cast<std::size_t>(k) * n + c];
-        }
-    }
-    return det;
-}
+long double MatrixDeterminant(std::vector<long double> m, int n) { return Eliminate(m, n, nullptr); }
 
 }  // namespace vorlan::test

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "determinant_circuit.h"
+#include "node_rule.h"
 #include "semantic_determinant.h"
 
 namespace vorlan::test {
@@ -114,14 +115,9 @@ std::string SNetwork::QuotientMismatch(std::string_view numerator, std::string_v
     // stands for no response.
     if (std::none_of(four.begin(), four.end(), IsIdealElement)) return {};
     // Nor has a node that no element reaches a voltage.
-    auto reached = [&](NodeLabel n) {
-        return std::any_of(two.begin(), two.end(), [&](const TwoTerminal& t) { return t.n1 == n || t.n2 == n; }) ||
-               std::any_of(four.begin(), four.end(), [&](const FourTerminal& f) {
-                   return f.n1 == n || f.n2 == n || f.n3 == n || f.n4 == n;
-               });
-    };
+    const NodeSet held = HeldNodes(two, four);
     const TwoTerminal& p = probes.at(probe);
-    if (p.kind() == 'U' && !(reached(p.n1) && reached(p.n2))) return {};
+    if (p.kind() == 'U' && !(held[p.n1] && held[p.n2])) return {};
     // Nor does a current probe across an ideal E carry a current of its own.
     auto acrossE = [&](const FourTerminal& f) {
         return f.kind() == 'E' && f.weight == kWeightIdeal && SamePair(f.n1, f.n2, p.n1, p.n2);
