@@ -30,16 +30,20 @@ PreparedLists CopyOf(const TwoTerminalList& two, const FourTerminalList& four) {
     return lists;
 }
 
-// Whether (a, b) is shorted already: it is the control pair of an F or H
-// (the short whose current they sense) or both pairs of a unit element.
-bool IsShorted(NodeLabel a, NodeLabel b, const FourTerminalList& four) {
-    for (const FourTerminal& f : four) {
+// The first four-terminal that holds (a, b) shorted already: an F or H
+// sensing that pair (the short whose current they sense) or a unit element
+// over it both ways; -1 when there is none.
+int ShortOver(NodeLabel a, NodeLabel b, const FourTerminalList& four) {
+    for (std::size_t k = 0; k < four.size(); ++k) {
+        const FourTerminal& f = four[k];
         const bool sensing = (f.kind() == 'F' || f.kind() == 'H') && HasPair(f.n3, f.n4, a, b);
         const bool unitShort = IsUnitElement(f) && HasPair(f.n1, f.n2, a, b) && HasPair(f.n3, f.n4, a, b);
-        if (sensing || unitShort) return true;
+        if (sensing || unitShort) return static_cast<int>(k);
     }
-    return false;
+    return -1;
 }
+
+bool IsShorted(NodeLabel a, NodeLabel b, const FourTerminalList& four) { return ShortOver(a, b, four) >= 0; }
 
 // A current probe is a short over its pair; a second short in parallel
 // would make every determinant of the circuit zero.
@@ -82,6 +86,36 @@ NodePair WireMeter(const MeterItem& meter, FourTerminalList& four, FreshLabels& 
         return {a, e.n1};
     }
     return {e.n1, e.n2};
+}
+
+// A current meter over a pair that the circuit closes already (an F or H
+// senses it, or a unit element shorts it both ways) reads the current of
+// that short: put beside it, the meter would stand in parallel with a
+// short and every determinant would vanish. So the short's end at b moves
+// to a fresh node m and the meter goes in series with it, over (m, b).
+// Runs on the lists as read, before any marked element is replaced: the
+// short of a marked F or H is its control pair.
+void PutCurrentMetersInSeries(const std::vector<MeterItem>& meters, FourTerminalList& four, FreshLabels& fresh) {
+    for (const MeterItem& meter : meters) {
+        if (IsVoltageMeter(meter) || !InRange(meter.index, four)) continue;
+        const NodeLabel a = four[meter.index].n1;
+        const NodeLabel b = four[meter.index].n2;
+        const int held = a == b ? -1 : ShortOver(a, b, four);
+        if (held < 0) continue;
+        const NodeLabel m = fresh.next();
+        FourTerminal& s = four[held];
+        auto move = [&](NodeLabel& n) {
+            if (n == b) n = m;
+        };
+        if (IsUnitElement(s)) {
+            move(s.n1);
+            move(s.n2);
+        }
+        move(s.n3);
+        move(s.n4);
+        FourTerminal& e = four[meter.index];
+        e.n1 = e.n3 = m;
+    }
 }
 
 // The marked element at `index` becomes a unit element over its own output
@@ -191,6 +225,7 @@ PreparedLists FlaggedDeterminantLists(const TwoTerminalList& two, const FourTerm
                                       int sCount, const NodeLabel* sNodes) {
     PreparedLists lists = CopyOf(two, four);
     FreshLabels fresh(two, four, sCount, sNodes, static_cast<NodeLabel>('d' + 1));
+    PutCurrentMetersInSeries(meters, lists.four, fresh);
     for (std::size_t i = 0; i < flagged.size() && i < meters.size(); ++i) {
         const NodePair receiver = WireMeter(meters[i], lists.four, fresh);
         ReplaceMarked(flagged[i], receiver, lists.four);
@@ -205,6 +240,7 @@ PreparedLists FlaggedResponseLists(const TwoTerminalList& two, const FourTermina
                                    std::size_t element, int sCount, const NodeLabel* sNodes) {
     PreparedLists lists = CopyOf(two, four);
     FreshLabels fresh(two, four, sCount, sNodes, static_cast<NodeLabel>('d'));
+    PutCurrentMetersInSeries(meters, lists.four, fresh);
     const NodePair receiver = WireMeter(meters[element], lists.four, fresh);
     const NodeLabel a = receiver.first;
     const NodeLabel b = receiver.second;

@@ -66,6 +66,11 @@ private:
     unsigned cursor_;
 };
 
+// A current meter over a pair that the circuit shorts already (an F or H
+// senses it, or a unit element shorts it both ways) reads the current of
+// that short, from its first node to its second: both flagged drivers put
+// the meter in series with the short, over a fresh node.
+
 // The flagged determinant: each marked element replaced by a unit element
 // steered by its meter, then the remaining ideal elements made inert.
 PreparedLists FlaggedDeterminantLists(const TwoTerminalList& two, const FourTerminalList& four,

@@ -142,7 +142,10 @@ TEST(FreshLabels, SkipCircuitNodesSNodesAndReservedBytes) {
 class FlaggedWiring : public ::testing::Test {
 protected:
     // Marked: R1 (slot 0) read by the voltmeter V1 (slot 3), F1 (slot 2)
-    // read by the ammeter A1 (slot 4). Node 53 ("e") is a circuit node.
+    // read by the ammeter A1 (slot 4) over F1's own control pair, which
+    // reads the current of that short: the short moves to (5, m) with m a
+    // fresh node and the ammeter goes in series, over (m, 6). Node 53
+    // ("e") is a circuit node.
     TwoTerminalList two_ = {Two("g2", 1, 0), Two("R3", 2, 53)};
     FourTerminalList four_ = {Four("R1", 1, 2, 1, 2), Ideal("E1", 1, 0), Four("F1", 2, 0, 5, 6),
                               Ideal("U1", 2, 0), Ideal("I1", 5, 6), Ideal("J1", 2, 0)};
@@ -165,29 +168,32 @@ TEST_F(FlaggedWiring, TheCallersTablesStayAsTheyAre) {
 
 TEST_F(FlaggedWiring, DeterminantSteersEachMarkedElementByItsMeter) {
     const PreparedLists lists = FlaggedDeterminantLists(two_, four_, flagged_, meters_, 0, sNodes_);
-    // "d" and "e" are taken by R3's nodes: the voltmeter's fresh node is "f".
+    // Fresh nodes start after "d", and "e" is R3's: the ammeter's series
+    // node is "f", the voltmeter's fresh node "g".
     EXPECT_EQ(Describe(lists.two), "g2[10] R3[2e]");
-    EXPECT_EQ(Describe(lists.four), "1[122f]-1 1[1010]-1 1[2056]-1 1[f0f0]-1 1[5656]-1");
+    EXPECT_EQ(Describe(lists.four), "1[122g]-1 1[1010]-1 1[20f6]-1 1[g0g0]-1 1[5f5f]-1");
 }
 
 TEST_F(FlaggedWiring, ResponseWiresTheReceiverAndSteersMetersAndSources) {
-    // Response of R1 (the voltmeter's element): the receiver pair is (2, d).
+    // Response of R1 (the voltmeter's element): the ammeter's series node
+    // is "d", so the receiver pair is (2, f).
     const PreparedLists shared = FlaggedResponseLists(two_, four_, flagged_, meters_, 0, 0, sNodes_);
     EXPECT_EQ(Describe(shared.four),
-              "R1[1212]1 E1[102d]999 1[2056]-1 U1[d0d2]999 I1[562d]999 J1[202d]999 1[5656]-1");
+              "R1[1212]1 E1[102f]999 1[20d6]-1 U1[f0f2]999 I1[d62f]999 J1[202f]999 1[5d5d]-1");
     EXPECT_EQ(Describe(FlaggedNumeratorLists(shared, 0).four),
-              "1[1212]-1 E1[102d]999 1[2056]-1 U1[d0d2]999 I1[562d]999 J1[202d]999 1[5656]-1");
+              "1[1212]-1 E1[102f]999 1[20d6]-1 U1[f0f2]999 I1[d62f]999 J1[202f]999 1[5d5d]-1");
     EXPECT_EQ(Describe(FlaggedDenominatorLists(shared, 0).four),
-              "E1[102d]999 1[2056]-1 U1[d0d2]999 I1[562d]999 J1[202d]999 1[5656]-1");
+              "E1[102f]999 1[20d6]-1 U1[f0f2]999 I1[d62f]999 J1[202f]999 1[5d5d]-1");
 
-    // Response of F1, read by the ammeter: R1 now steered by the voltmeter
-    // with its fresh node "d"; every meter's control is the pair (5, 6).
+    // Response of F1, read by the ammeter in series with its control: the
+    // receiver pair is (d, 6), R1 is steered by the voltmeter with its
+    // fresh node "f", and every meter's control is the receiver pair.
     const PreparedLists f1 = FlaggedResponseLists(two_, four_, flagged_, meters_, 1, 0, sNodes_);
-    EXPECT_EQ(Describe(f1.four), "1[122d]-1 E1[1056]999 F1[2056]1 U1[d065]999 I1[5656]999 J1[2056]999");
+    EXPECT_EQ(Describe(f1.four), "1[122f]-1 E1[10d6]999 F1[205d]1 U1[f06d]999 I1[d6d6]999 J1[20d6]999");
     EXPECT_EQ(Describe(FlaggedNumeratorLists(f1, 2).four),
-              "1[122d]-1 E1[1056]999 F1[2056]0 U1[d065]999 I1[5656]999 J1[2056]999");
+              "1[122f]-1 E1[10d6]999 F1[205d]0 U1[f06d]999 I1[d6d6]999 J1[20d6]999");
     EXPECT_EQ(Describe(FlaggedDenominatorLists(f1, 2).four),
-              "1[122d]-1 E1[1056]999 1[2056]-1 U1[d065]999 I1[5656]999 J1[2056]999");
+              "1[122f]-1 E1[10d6]999 1[205d]-1 U1[f06d]999 I1[d6d6]999 J1[20d6]999");
 }
 
 TEST(FlaggedWiringKinds, AdmittanceAndSourceElements) {
