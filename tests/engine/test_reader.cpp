@@ -216,6 +216,10 @@ const ReadCase kReadCases[] = {
     {"white space before values", "R1 1 2 \f5\nR2 1 2 \v-2\nR3 1 2 \r\f+3e1\n.ac dec 10 \v\f7\n",
      "R1=5;\nR2=-2;\nR3=30;\nf=7.000000;\ns=2*3.14159265358979323j*f;\n",
      "M2[R1:12/1 R2:12/1 R3:12/1] F2[R1:12/1 R2:12/1 R3:12/1]"},
+    // a lone CR is a character of its field: the blank after it still
+    // separates the value, which is not the one carried from E1
+    {"lone CR inside a line", "E1 1 0 1\nR1 1 2\r 10\ng2 2 0 1\nU1 2 0\n", "E1=1;\nR1=10;\ng2=1;\n",
+     "M2[R1:12/1 g2:20/1] M4[E1:1010/999] F2[R1:12/1 g2:20/1] F4[E1:1010/999] P[U1:20/1]"},
     // fields a line doesn't give keep the value an earlier line gave
     {"nothing given yet", "R1\nG1\n", "R1=0;\nG1=0;\n", "M2[R1:00/1] M4[G1:0000/1] F2[R1:00/1] F4[G1:0000/1]"},
     {"value carried", "R2 5 6 47\nR3 1 2\n", "R2=47;\nR3=47;\n", "M2[R2:56/1 R3:12/1] F2[R2:56/1 R3:12/1]"},

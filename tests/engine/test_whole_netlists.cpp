@@ -88,6 +88,16 @@ const NetlistCase kNetlistCases[] = {
     {"node held only by a current source, probed", "g1 1 0 1\nR2 1 2 1\nJ1 3 2 1\nU1 1 0\n", "0", "U1=0/0"},
     // The probe's short lies across the norator: it shorts no nullor.
     {"current probe across a nullor's output", "N1 1 0 2 0\ng1 1 2 1\ng2 2 0 1\nI1 1 0\n", "0", "I1=g1/0"},
+    // Only N2's output lies over the probe's pair: it is no short that the
+    // probe reads, and stays while the source is steered (I7 = E9/H1).
+    {"current probe across a nullor's output only, steered", "E9 2 0 1\nN2 1 3 2 1\nH1 1 0 1 3 1\nI7 1 3\n", "H1",
+     nullptr},
+    // In the numerator J2 is steered by the probe's pair: once R1 is shorted
+    // its control end at node 1 keeps that node from being eliminated
+    // through N4, and R23 keeps its bracket.
+    {"control end of a J blocks the unit elimination",
+     "U7 2 1\nR1 0 1 1\nN4 0 2 1 3\nJ2 0 3 1\nR22 1 2 1\nJ3 3 2 1\nR23 2 3 1\n", "R22",
+     "U7=R22*(R23*(-(J2)+J3))/R22"},
     // Node -16 is labelled with a blank, like any other node.
     {"ring through node -16", "g1 -16 1 1\ng2 1 2 1\ng3 2 -16 1\n", "g1*(g3+g2)+g2*g3"},
     // The last piece of a long expression taken back to the start of a line.
@@ -280,6 +290,48 @@ TEST_F(WholeScripts, MinusEndingAWrittenLineOfAFlaggedResponseIsTurnedBack) {
     ExpectSameDeterminant(numerator, lists.two, lists.four, "RA12_32 numerator");
     EXPECT_EQ(test::FlaggedResponseMismatch(numerator, denominator, t, 1), "");
 }
+
+// ---- flagged responses as written -----------------------------------------
+
+// Flagged responses whose form as written matters: the block of a marked
+// element, blanks and line ends dropped, and its quotient by numbers.
+struct ResponseCase {
+    const char* name;
+    const char* body;          // element lines, each with its "\n"
+    const char* element;       // the marked element whose block is checked
+    std::size_t marked;        // its place among the marked elements
+    const char* numerator;
+    const char* denominator;
+};
+
+const ResponseCase kResponseCases[] = {
+    // Node 2 merges into node 3 on the way to G51's denominator: the current
+    // meter I62 across them collapses, adds nothing and goes, and (U61)
+    // stays a plain factor.
+    {"collapsed current meter goes",
+     "V61 0 3 1\nS 3\nG51? 0 2 3 0 1\nR21 0 1 1\nA62 2 3 1\nR23 1 3 1\nJ52? 2 1 1\n", "G51", 0,
+     "R23*((I62)*S1)+(U61)*S1", "-R21*(U61)*S1"},
+};
+
+void PrintTo(const ResponseCase& c, std::ostream* os) { *os << c.name; }
+
+class WrittenResponses : public test::ScriptRun, public ::testing::WithParamInterface<ResponseCase> {};
+
+TEST_P(WrittenResponses, BlockAsWrittenAndItsValue) {
+    const ResponseCase& c = GetParam();
+    const std::string netlist = std::string("t\n") + c.body + ".end\n";
+    const std::string script = Run(netlist);
+    const auto [numerator, denominator] = test::Quotient(script, c.element, "-");
+    ASSERT_FALSE(numerator.empty()) << script;
+    EXPECT_EQ(numerator, c.numerator);
+    EXPECT_EQ(denominator, c.denominator);
+    EXPECT_EQ(test::FlaggedResponseMismatch(numerator, denominator, test::ReadTables(netlist), c.marked), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WrittenResponses, ::testing::ValuesIn(kResponseCases),
+                         [](const ::testing::TestParamInfo<ResponseCase>& info) {
+                             return test::CaseName(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace vorlan
