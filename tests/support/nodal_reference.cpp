@@ -1,6 +1,5 @@
 #include "nodal_reference.h"
 
-#include <array>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -8,23 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "nodal_builder.h"
+
 namespace vorlan::test {
 namespace {
 
 bool IsIdealKind(char k) { return k == 'E' || k == 'U' || k == 'J' || k == 'I'; }
 bool IsIdeal(const FourTerminal& f) {
     return IsIdealKind(f.kind()) && (f.weight == kWeightIdeal || f.weight == kWeightPinnedIdeal);
-}
-
-long double ValueOf(const std::string& name, const ValueMap& values) {
-    const auto it = values.find(name);
-    if (it == values.end()) throw std::invalid_argument("no value for element \"" + name + "\"");
-    return it->second;
-}
-
-int SignOf(char kind, const OrientationMap& orientation) {
-    const auto it = orientation.find(kind);
-    return it == orientation.end() ? 1 : it->second;
 }
 
 // Gaussian elimination with partial pivoting of the n x n row-major `m` to
@@ -55,155 +45,93 @@ long double Eliminate(std::vector<long double>& m, int n, std::vector<long doubl
     return det;
 }
 
-// The modified nodal matrix of one circuit without ideal elements, grown as
-// the records are stamped.
-class MnaBuilder {
-public:
-    // The nodes are those of `two` and `nodesOf`: a neutralised element
-    // leaves its nodes in the circuit.
-    MnaBuilder(const TwoTerminalList& two, const FourTerminalList& nodesOf) {
-        auto note = [&](NodeLabel n) {
-            if (n != 0 && index_[n] < 0 && n != reference_) {
-                if (reference_ == 0)
-                    reference_ = n;
-                else
-                    index_[n] = nodes_++;
-            }
-        };
-        index_.fill(-1);
-        for (const TwoTerminal& t : two) {
-            note(t.n1);
-            note(t.n2);
+// Hadamard's bound on |det| of the n x n row-major `m`.
+long double HadamardBound(const std::vector<long double>& m, int n) {
+    long double bound = 1;
+    for (int r = 0; r < n; ++r) {
+        long double s = 0;
+        for (int c = 0; c < n; ++c) s += m[static_cast<std::size_t>(r) * n + c] * m[static_cast<std::size_t>(r) * n + c];
+        bound *= std::sqrt(s);
+    }
+    return bound;
+}
+
+}  // namespace
+
+long double ValueOf(const std::string& name, const ValueMap& values) {
+    const auto it = values.find(name);
+    if (it == values.end()) throw std::invalid_argument("no value for element \"" + name + "\"");
+    return it->second;
+}
+
+int SignOf(char kind, const OrientationMap& orientation) {
+    const auto it = orientation.find(kind);
+    return it == orientation.end() ? 1 : it->second;
+}
+
+MnaBuilder::MnaBuilder(const TwoTerminalList& two, const FourTerminalList& nodesOf) {
+    auto note = [&](NodeLabel n) {
+        if (n != 0 && index_[n] < 0 && n != reference_) {
+            if (reference_ == 0)
+                reference_ = n;
+            else
+                index_[n] = nodes_++;
         }
-        for (const FourTerminal& f : nodesOf) {
-            note(f.n1);
-            note(f.n2);
-            note(f.n3);
-            note(f.n4);
-        }
-    }
-
-    // A new current unknown: its column index.
-    int AddUnknown() {
-        ++extra_;
-        return nodes_ + extra_ - 1;
-    }
-    // A new constraint row: its row index.
-    int AddRow() {
-        rows_.emplace_back();
-        return nodes_ + static_cast<int>(rows_.size()) - 1;
-    }
-
-    void Add(int row, int col, long double v) {
-        if (row < 0 || col < 0) return;
-        entries_.push_back({row, col, v});
-    }
-    int Node(NodeLabel n) const { return n == 0 ? -1 : index_[n]; }
-    // Whether an element of the circuit reaches node n.
-    bool Holds(NodeLabel n) const { return n != 0 && (n == reference_ || index_[n] >= 0); }
-    // The voltage of node n (relative to the first node) in a solution.
-    long double Voltage(const std::vector<long double>& x, NodeLabel n) const {
-        return Node(n) < 0 ? 0 : x[Node(n)];
-    }
-    // A source term v in row `row` (a node's row: a current v entering it).
-    void AddSource(int row, long double v) {
-        if (row < 0) return;
-        sources_.push_back({row, 0, v});
-    }
-
-    void StampAdmittance(NodeLabel a, NodeLabel b, long double y) {
-        Add(Node(a), Node(a), y);
-        Add(Node(b), Node(b), y);
-        Add(Node(a), Node(b), -y);
-        Add(Node(b), Node(a), -y);
-    }
-    // Column `col` carries a current that leaves node a and enters node b
-    // (times v).
-    void StampBranchColumn(NodeLabel a, NodeLabel b, int col, long double v) {
-        Add(Node(a), col, v);
-        Add(Node(b), col, -v);
-    }
-    // Row `row` holds v * (V(a) - V(b)).
-    void StampVoltageRow(int row, NodeLabel a, NodeLabel b, long double v) {
-        Add(row, Node(a), v);
-        Add(row, Node(b), -v);
-    }
-
-    int Extra() const { return extra_; }
-
-    ReferenceValue Determinant(long double normalisation) const {
-        const int n = Size();
-        std::vector<long double> m = Matrix();
-        const long double bound = HadamardBound(m, n);
-        const long double sign = (extra_ % 2 == 0) ? 1 : -1;
-        return {sign * normalisation * MatrixDeterminant(std::move(m), n), std::fabs(normalisation) * bound};
-    }
-
-    // The unknowns (node voltages, then currents) with the source terms as
-    // the right-hand side; nullopt when the matrix is singular.
-    std::optional<std::vector<long double>> Solve() const {
-        const int n = Size();
-        std::vector<long double> m = Matrix();
-        const long double bound = HadamardBound(m, n);
-        std::vector<long double> b(static_cast<std::size_t>(n), 0.0L);
-        for (const Entry& e : sources_) b[e.row] += e.v;
-        // Singular up to rounding only: a nearly singular circuit still
-        // fixes its response, however large.
-        const long double det = std::fabs(Eliminate(m, n, &b));
-        if (det <= 1e-14L * bound) return std::nullopt;
-        auto at = [&](int r, int c) { return m[static_cast<std::size_t>(r) * n + c]; };
-        std::vector<long double> x(static_cast<std::size_t>(n));
-        for (int k = n - 1; k >= 0; --k) {
-            long double sum = b[k];
-            for (int c = k + 1; c < n; ++c) sum -= at(k, c) * x[c];
-            x[k] = sum / at(k, k);
-        }
-        return x;
-    }
-
-private:
-    struct Entry {
-        int row, col;
-        long double v;
     };
-
-    int Size() const {
-        if (static_cast<int>(rows_.size()) != extra_) throw std::logic_error("unbalanced modified nodal matrix");
-        return nodes_ + extra_;
+    index_.fill(-1);
+    for (const TwoTerminal& t : two) {
+        note(t.n1);
+        note(t.n2);
     }
-    std::vector<long double> Matrix() const {
-        const int n = Size();
-        std::vector<long double> m(static_cast<std::size_t>(n) * n, 0.0L);
-        for (const Entry& e : entries_) m[static_cast<std::size_t>(e.row) * n + e.col] += e.v;
-        return m;
+    for (const FourTerminal& f : nodesOf) {
+        note(f.n1);
+        note(f.n2);
+        note(f.n3);
+        note(f.n4);
     }
-    static long double HadamardBound(const std::vector<long double>& m, int n) {
-        long double bound = 1;
-        for (int r = 0; r < n; ++r) {
-            long double s = 0;
-            for (int c = 0; c < n; ++c) s += m[static_cast<std::size_t>(r) * n + c] * m[static_cast<std::size_t>(r) * n + c];
-            bound *= std::sqrt(s);
-        }
-        return bound;
+}
+
+int MnaBuilder::Size() const {
+    if (rows_ != extra_) throw std::logic_error("unbalanced modified nodal matrix");
+    return nodes_ + extra_;
+}
+
+std::vector<long double> MnaBuilder::Matrix(bool magnitudes) const {
+    const int n = Size();
+    std::vector<long double> m(static_cast<std::size_t>(n) * n, 0.0L);
+    for (const Entry& e : entries_) m[static_cast<std::size_t>(e.row) * n + e.col] += magnitudes ? std::fabs(e.v) : e.v;
+    return m;
+}
+
+long double MnaBuilder::Bound() const { return HadamardBound(Matrix(true), Size()); }
+
+ReferenceValue MnaBuilder::Determinant(long double normalisation) const {
+    const int n = Size();
+    const long double bound = Bound();
+    const long double sign = (extra_ % 2 == 0) ? 1 : -1;
+    return {sign * normalisation * MatrixDeterminant(Matrix(), n), std::fabs(normalisation) * bound};
+}
+
+std::optional<std::vector<long double>> MnaBuilder::Solve() const {
+    const int n = Size();
+    std::vector<long double> m = Matrix();
+    const long double bound = Bound();
+    std::vector<long double> b(static_cast<std::size_t>(n), 0.0L);
+    for (const Entry& e : sources_) b[e.row] += e.v;
+    // Singular up to rounding only: a nearly singular circuit still
+    // fixes its response, however large.
+    const long double det = std::fabs(Eliminate(m, n, &b));
+    if (det <= 1e-14L * bound) return std::nullopt;
+    auto at = [&](int r, int c) { return m[static_cast<std::size_t>(r) * n + c]; };
+    std::vector<long double> x(static_cast<std::size_t>(n));
+    for (int k = n - 1; k >= 0; --k) {
+        long double sum = b[k];
+        for (int c = k + 1; c < n; ++c) sum -= at(k, c) * x[c];
+        x[k] = sum / at(k, k);
     }
+    return x;
+}
 
-    std::array<int, 256> index_{};
-    NodeLabel reference_ = 0;
-    int nodes_ = 0;
-    int extra_ = 0;
-    std::vector<int> rows_;
-    std::vector<Entry> entries_;
-    std::vector<Entry> sources_;
-};
-
-// A short over (a, b) that the circuit holds already, and the column of the
-// current through it from a to b.
-struct Short {
-    NodeLabel a, b;
-    int column;
-};
-
-// The admittances and impedances; gives the product of the impedances.
 long double StampTwoTerminals(MnaBuilder& mna, const TwoTerminalList& two, const ValueMap& values) {
     long double normalisation = 1;
     for (const TwoTerminal& t : two) {
@@ -220,17 +148,14 @@ long double StampTwoTerminals(MnaBuilder& mna, const TwoTerminalList& two, const
     return normalisation;
 }
 
-// One four-terminal that is no ideal element, or with `asNullor` a unit
-// element whatever its kind. The shorts it holds (the sensing pair of an F
-// or H, a unit element over one pair both ways) go into `shorts`.
 void StampFourTerminal(MnaBuilder& mna, const FourTerminal& f, bool asNullor, const ValueMap& values,
-                       const OrientationMap& orientation, std::vector<Short>& shorts) {
+                       const OrientationMap& orientation) {
     const char kind = f.kind();
     if (asNullor || IsUnitElement(f)) {
         const int io = mna.AddUnknown();
         mna.StampBranchColumn(f.n1, f.n2, io, 1);
         mna.StampVoltageRow(mna.AddRow(), f.n3, f.n4, 1);
-        if (SamePair(f.n1, f.n2, f.n3, f.n4)) shorts.push_back({f.n1, f.n2, io});
+        if (SamePair(f.n1, f.n2, f.n3, f.n4)) mna.NoteShort(f.n1, f.n2, io);
         return;
     }
     if (f.weight <= 0 || f.weight == kWeightIdeal)
@@ -252,18 +177,12 @@ void StampFourTerminal(MnaBuilder& mna, const FourTerminal& f, bool asNullor, co
         break;
     }
     case 'F': {
-        const int ic = mna.AddUnknown();
-        mna.StampBranchColumn(f.n3, f.n4, ic, 1);
+        const int ic = mna.AddShort(f.n3, f.n4);
         mna.StampBranchColumn(f.n1, f.n2, ic, c);
-        mna.StampVoltageRow(mna.AddRow(), f.n3, f.n4, 1);
-        shorts.push_back({f.n3, f.n4, ic});
         break;
     }
     case 'H': {
-        const int ic = mna.AddUnknown();
-        mna.StampBranchColumn(f.n3, f.n4, ic, 1);
-        mna.StampVoltageRow(mna.AddRow(), f.n3, f.n4, 1);
-        shorts.push_back({f.n3, f.n4, ic});
+        const int ic = mna.AddShort(f.n3, f.n4);
         const int io = mna.AddUnknown();
         mna.StampBranchColumn(f.n1, f.n2, io, 1);
         const int row = mna.AddRow();
@@ -276,6 +195,24 @@ void StampFourTerminal(MnaBuilder& mna, const FourTerminal& f, bool asNullor, co
     }
 }
 
+void StampIdealSource(MnaBuilder& mna, const FourTerminal& f, const ValueMap& values) {
+    const long double v = ValueOf(f.name, values);
+    if (f.kind() == 'E') {
+        const int io = mna.AddUnknown();
+        mna.StampBranchColumn(f.n1, f.n2, io, 1);
+        const int row = mna.AddRow();
+        mna.StampVoltageRow(row, f.n1, f.n2, 1);
+        mna.AddSource(row, -v);
+    } else if (f.kind() == 'J') {
+        mna.AddSource(mna.Node(f.n1), -v);
+        mna.AddSource(mna.Node(f.n2), v);
+    } else {
+        throw std::invalid_argument("\"" + f.name + "\" is no source");
+    }
+}
+
+namespace {
+
 // One circuit without ideal elements; `nullor` (or -1) is the index of a
 // four-terminal to be taken as a unit element whatever its kind. The nodes
 // are those of `two` and `nodesOf`.
@@ -284,9 +221,8 @@ ReferenceValue PlainDeterminant(const TwoTerminalList& two, const FourTerminalLi
                                 const OrientationMap& orientation, int nullor) {
     MnaBuilder mna(two, nodesOf);
     const long double normalisation = StampTwoTerminals(mna, two, values);
-    std::vector<Short> shorts;
     for (std::size_t i = 0; i < four.size(); ++i)
-        StampFourTerminal(mna, four[i], static_cast<int>(i) == nullor, values, orientation, shorts);
+        StampFourTerminal(mna, four[i], static_cast<int>(i) == nullor, values, orientation);
     return mna.Determinant(normalisation);
 }
 
@@ -338,37 +274,19 @@ std::optional<long double> ProbeResponse(const TwoTerminalList& two, const FourT
         if (p.kind() == 'I') AddUnitOverPair(p.n1, p.n2, nodesOf);
     MnaBuilder mna(two, nodesOf);
     StampTwoTerminals(mna, two, values);
-    std::vector<Short> shorts;
     for (const FourTerminal& f : four) {
-        if (f.weight == kWeightIdeal && f.kind() == 'E') {
-            const int io = mna.AddUnknown();
-            mna.StampBranchColumn(f.n1, f.n2, io, 1);
-            const int row = mna.AddRow();
-            mna.StampVoltageRow(row, f.n1, f.n2, 1);
-            mna.AddSource(row, -ValueOf(f.name, values));
-        } else if (f.weight == kWeightIdeal && f.kind() == 'J') {
-            const long double v = ValueOf(f.name, values);
-            mna.AddSource(mna.Node(f.n1), -v);
-            mna.AddSource(mna.Node(f.n2), v);
-        } else {
-            StampFourTerminal(mna, f, false, values, orientation, shorts);
-        }
+        if (IsIdealElement(f))
+            StampIdealSource(mna, f, values);
+        else
+            StampFourTerminal(mna, f, false, values, orientation);
     }
     // The short of a current probe, shared with any short over its pair:
     // its column and the sign of its current from a to b.
-    auto shortOver = [&](NodeLabel a, NodeLabel b) {
-        for (const Short& s : shorts)
-            if (SamePair(s.a, s.b, a, b)) return std::pair{s.column, s.a == a ? 1 : -1};
-        const int io = mna.AddUnknown();
-        mna.StampBranchColumn(a, b, io, 1);
-        mna.StampVoltageRow(mna.AddRow(), a, b, 1);
-        shorts.push_back({a, b, io});
-        return std::pair{io, 1};
-    };
     std::pair<int, int> probeShort{-1, 0};
     for (std::size_t j = 0; j < probes.size(); ++j) {
         if (probes[j].kind() != 'I') continue;
-        const std::pair<int, int> s = shortOver(probes[j].n1, probes[j].n2);
+        const std::optional<std::pair<int, int>> held = mna.ShortOver(probes[j].n1, probes[j].n2);
+        const std::pair<int, int> s = held ? *held : std::pair{mna.AddShort(probes[j].n1, probes[j].n2), 1};
         if (j == probe) probeShort = s;
     }
     const TwoTerminal& p = probes.at(probe);
@@ -376,7 +294,7 @@ std::optional<long double> ProbeResponse(const TwoTerminalList& two, const FourT
     const std::optional<std::vector<long double>> x = mna.Solve();
     if (!x) return std::nullopt;
     if (p.kind() == 'I') return probeShort.second * (*x)[probeShort.first];
-    return mna.Voltage(*x, p.n1) - mna.Voltage(*x, p.n2);
+    return mna.Voltage(*x, p.n1, p.n2);
 }
 
 long double MatrixDeterminant(std::vector<long double> m, int n) { return Eliminate(m, n, nullptr); }

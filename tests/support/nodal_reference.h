@@ -46,8 +46,9 @@ const OrientationMap& ExpansionOrientation();
 
 struct ReferenceValue {
     long double value = 0;
-    // A bound on |value| (Hadamard's bound times the normalisation): a
-    // value far below it is a zero determinant.
+    // A bound on |value| (Hadamard's bound on the matrix of the sizes of
+    // the stamps, times the normalisation): a value far below it is a zero
+    // determinant, also where stamps of opposite signs cancel.
     long double scale = 0;
 };
 
