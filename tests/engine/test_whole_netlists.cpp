@@ -3,6 +3,7 @@
 // the form of the expression matters to the program that reads it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -299,7 +300,6 @@ struct ResponseCase {
     const char* name;
     const char* body;          // element lines, each with its "\n"
     const char* element;       // the marked element whose block is checked
-    std::size_t marked;        // its place among the marked elements
     const char* numerator;
     const char* denominator;
 };
@@ -309,7 +309,7 @@ const ResponseCase kResponseCases[] = {
     // meter I62 across them collapses, adds nothing and goes, and (U61)
     // stays a plain factor.
     {"collapsed current meter goes",
-     "V61 0 3 1\nS 3\nG51? 0 2 3 0 1\nR21 0 1 1\nA62 2 3 1\nR23 1 3 1\nJ52? 2 1 1\n", "G51", 0,
+     "V61 0 3 1\nS 3\nG51? 0 2 3 0 1\nR21 0 1 1\nA62 2 3 1\nR23 1 3 1\nJ52? 2 1 1\n", "G51",
      "R23*((I62)*S1)+(U61)*S1", "-R21*(U61)*S1"},
 };
 
@@ -325,7 +325,12 @@ TEST_P(WrittenResponses, BlockAsWrittenAndItsValue) {
     ASSERT_FALSE(numerator.empty()) << script;
     EXPECT_EQ(numerator, c.numerator);
     EXPECT_EQ(denominator, c.denominator);
-    EXPECT_EQ(test::FlaggedResponseMismatch(numerator, denominator, test::ReadTables(netlist), c.marked), "");
+    const NetlistTables t = test::ReadTables(netlist);
+    const auto marked = std::ranges::find(t.FlaggedIndices, std::string(c.element), [&](int index) {
+        return t.FlaggedFourTerminals[index].name;
+    });
+    ASSERT_NE(marked, t.FlaggedIndices.end()) << c.element << " is not marked";
+    EXPECT_EQ(test::FlaggedResponseMismatch(numerator, denominator, t, marked - t.FlaggedIndices.begin()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WrittenResponses, ::testing::ValuesIn(kResponseCases),
