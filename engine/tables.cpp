@@ -23,22 +23,6 @@ private:
     std::array<std::uint64_t, 4> seen_{};
 };
 
-// Every label of both lists in the order of their node pairs: two-terminals
-// first, then per four-terminal its output and its control pair.
-template <typename Visit>
-void ForEachCircuitLabel(const TwoTerminalList& two, const FourTerminalList& four, Visit visit) {
-    for (const TwoTerminal& t : two) {
-        visit(t.n1);
-        visit(t.n2);
-    }
-    for (const FourTerminal& f : four) {
-        visit(f.n1);
-        visit(f.n2);
-        visit(f.n3);
-        visit(f.n4);
-    }
-}
-
 }  // namespace
 
 void CollectNodes(const std::vector<NodePair>& pairs, int& count, std::string& out) {

@@ -104,6 +104,22 @@ inline bool IsUnitElement(const FourTerminal& f) { return f.name == "1" && f.wei
 
 // ---- node counting -------------------------------------------------------
 
+// Every label of both lists in the order of their node pairs: two-terminals
+// first, then per four-terminal its output and its control pair.
+template <typename Visit>
+void ForEachCircuitLabel(const TwoTerminalList& two, const FourTerminalList& four, Visit visit) {
+    for (const TwoTerminal& t : two) {
+        visit(t.n1);
+        visit(t.n2);
+    }
+    for (const FourTerminal& f : four) {
+        visit(f.n1);
+        visit(f.n2);
+        visit(f.n3);
+        visit(f.n4);
+    }
+}
+
 // Appends to `out` every label of `pairs` (first, then second) not yet in it,
 // in first-appearance order; the label 0 is never appended. `count` is the
 // number of labels in `out` afterwards.

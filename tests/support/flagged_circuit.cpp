@@ -88,8 +88,7 @@ FlaggedCircuit::Built FlaggedCircuit::Build(const ValueMap& values) const {
         if (IsVoltmeter(meter)) {
             mna.StampVoltageRow(row, meter.n1, meter.n2, 1);
         } else {
-            const std::optional<std::pair<int, int>> held = mna.ShortOver(meter.n1, meter.n2);
-            const auto [column, sign] = held ? *held : std::pair{mna.AddShort(meter.n1, meter.n2), 1};
+            const auto [column, sign] = mna.CurrentThroughShort(meter.n1, meter.n2);
             mna.Add(row, column, sign);
         }
     }

@@ -92,12 +92,13 @@ public:
     }
     // Column `col` is the current from a to b of a short over (a, b).
     void NoteShort(NodeLabel a, NodeLabel b, int col) { shorts_.push_back({a, b, col}); }
-    // The first short noted over (a, b), either way round: its column and
-    // the sign of its current from a to b.
-    std::optional<std::pair<int, int>> ShortOver(NodeLabel a, NodeLabel b) const {
+    // The current from a to b through the short over (a, b): the first
+    // noted over that pair either way round, else a new one. Gives its
+    // column and the sign of that current in it.
+    std::pair<int, int> CurrentThroughShort(NodeLabel a, NodeLabel b) {
         for (const Short& s : shorts_)
-            if (SamePair(s.a, s.b, a, b)) return std::pair{s.column, s.a == a ? 1 : -1};
-        return std::nullopt;
+            if (SamePair(s.a, s.b, a, b)) return {s.column, s.a == a ? 1 : -1};
+        return {AddShort(a, b), 1};
     }
 
     // The normalised determinant: normalisation x det x (-1)^(current

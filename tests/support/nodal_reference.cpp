@@ -79,16 +79,7 @@ MnaBuilder::MnaBuilder(const TwoTerminalList& two, const FourTerminalList& nodes
         }
     };
     index_.fill(-1);
-    for (const TwoTerminal& t : two) {
-        note(t.n1);
-        note(t.n2);
-    }
-    for (const FourTerminal& f : nodesOf) {
-        note(f.n1);
-        note(f.n2);
-        note(f.n3);
-        note(f.n4);
-    }
+    ForEachCircuitLabel(two, nodesOf, note);
 }
 
 int MnaBuilder::Size() const {
@@ -285,8 +276,7 @@ std::optional<long double> ProbeResponse(const TwoTerminalList& two, const FourT
     std::pair<int, int> probeShort{-1, 0};
     for (std::size_t j = 0; j < probes.size(); ++j) {
         if (probes[j].kind() != 'I') continue;
-        const std::optional<std::pair<int, int>> held = mna.ShortOver(probes[j].n1, probes[j].n2);
-        const std::pair<int, int> s = held ? *held : std::pair{mna.AddShort(probes[j].n1, probes[j].n2), 1};
+        const std::pair<int, int> s = mna.CurrentThroughShort(probes[j].n1, probes[j].n2);
         if (j == probe) probeShort = s;
     }
     const TwoTerminal& p = probes.at(probe);
